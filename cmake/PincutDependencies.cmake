@@ -1,0 +1,27 @@
+# Every library comes from Debian's archive (scripts/setup installs them).
+find_package(PkgConfig REQUIRED)
+find_package(glm REQUIRED)
+find_package(nlohmann_json 3 REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(Threads REQUIRED)
+# Debian's BulletConfig.cmake carries broken relative paths: pkg-config works.
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+pkg_check_modules(GLESV2 REQUIRED IMPORTED_TARGET glesv2)
+
+# JNI: only the headers are needed by the engine; tests link the JVM to start one in-process.
+if(NOT DEFINED ENV{JAVA_HOME})
+  foreach(candidate /usr/lib/jvm/default-java /usr/lib/jvm/java-17-openjdk-amd64 /usr/lib/jvm/java-17-openjdk-arm64)
+    if(EXISTS ${candidate}/include/jni.h)
+      set(ENV{JAVA_HOME} ${candidate})
+      break()
+    endif()
+  endforeach()
+endif()
+find_package(JNI REQUIRED COMPONENTS JVM)
+find_package(Java COMPONENTS Development)
+if(PINCUT_BUILD_TESTS)
+  find_package(GTest REQUIRED)
+  find_package(benchmark REQUIRED)
+endif()

@@ -1,0 +1,14 @@
+# Compiler flags shared by every target of the project.
+add_library(pincut_options INTERFACE)
+target_compile_options(pincut_options INTERFACE -Wall -Wextra)
+if(PINCUT_WARNINGS_AS_ERRORS)
+  target_compile_options(pincut_options INTERFACE -Werror)
+endif()
+if(PINCUT_SANITIZE)
+  target_compile_options(pincut_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(pincut_options INTERFACE -fsanitize=address,undefined)
+endif()
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  # Coroutines are standard in C++20; clang 14 still warns about the experimental header path.
+  target_compile_options(pincut_options INTERFACE -Wno-deprecated-experimental-coroutine)
+endif()

@@ -1,0 +1,82 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Fields.h"
+#include "engine/core/Object.h"
+#include "engine/routine/Routine.h"
+
+namespace pincut {
+
+class SceneObject;
+class Transform;
+class Scene;
+struct Collision;
+class Collider;
+
+// A behaviour attached to a scene object. The frame loop calls the hooks:
+//   Awake      once, when created or instantiated if its object is active in the
+//              hierarchy, otherwise when first activated (even if disabled)
+//   OnEnable / OnDisable  when it becomes (in)active and enabled
+//   Start      once, while enabled, before its first FixedUpdate or Update
+//   FixedUpdate every 0.02 s physics step; Update every frame
+//   OnCollisionEnter / OnTriggerEnter  from the physics step
+//   OnDestroy  when destroyed, if its object was ever active
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override;
+
+  SceneObject* gameObject() const { return owner_; }
+  Transform* transform() const;
+  Scene* scene() const;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  // Enabled, and its object active in the hierarchy of a scene.
+  bool isActiveAndEnabled() const { return enableApplied_; }
+
+  // The type name that content files use (the registered name).
+  std::string TypeName() const;
+
+  // Serialised fields (see Fields.h).
+  virtual void Fields(FieldVisitor&) {}
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void OnDisable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void FixedUpdate() {}
+  virtual void OnCollisionEnter(const Collision&) {}
+  virtual void OnTriggerEnter(Collider*) {}
+  virtual void OnDestroy() {}
+
+  // Timed routines owned by this component (stopped with it).
+  RoutineHandle StartRoutine(Routine routine);
+  void StopRoutine(RoutineHandle handle);
+  void StopAllRoutines();
+
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+
+  bool wasAwoken() const { return awoken_; }
+  bool wasStarted() const { return started_; }
+
+ private:
+  friend class SceneObject;
+  friend class Scene;
+  SceneObject* owner_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enableApplied_ = false;
+};
+
+}  // namespace pincut
+
+// GetComponent and friends are defined with SceneObject.
+#include "engine/core/SceneObject.h"
