@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Fields.h"
@@ -52,6 +53,13 @@ class Component : public Object {
   virtual void OnCollisionEnter(const Collision&) {}
   virtual void OnTriggerEnter(Collider*) {}
   virtual void OnDestroy() {}
+
+  // Calls by name from outside the code: animation events and messages from the
+  // host app. A component answers only the names it declares (a fixed switch in
+  // its override) and returns true when it handled one; nothing is ever looked
+  // up by reflection.
+  virtual bool OnAnimationEvent(std::string_view /*function*/) { return false; }
+  virtual bool OnMessage(std::string_view /*method*/, const std::string& /*argument*/) { return false; }
 
   // Timed routines owned by this component (stopped with it).
   RoutineHandle StartRoutine(Routine routine);
