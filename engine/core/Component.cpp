@@ -1,5 +1,6 @@
 #include "engine/core/Component.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TypeRegistry.h"
 
@@ -23,6 +24,13 @@ std::string Component::TypeName() const {
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {
+  // Routines never run on an inactive object (deactivation stops them), so one
+  // started there is refused rather than left running behind its back.
+  if (IsDestroyed() || (owner_ && owner_->scene() && !owner_->activeInHierarchy())) {
+    Log::Error("routine not started on " + TypeName() + " of '" + (owner_ ? owner_->name : std::string()) +
+               "': the object is inactive or destroyed");
+    return {};
+  }
   Scene* s = scene() ? scene() : Scene::Active();
   if (!s) return {};
   return s->routines().Start(std::move(routine), this);

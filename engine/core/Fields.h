@@ -36,13 +36,13 @@ struct EnumNames {
 template <class E>
 struct EnumInfo;  // specialise with PINCUT_ENUM_NAMES
 
-#define PINCUT_ENUM_NAMES(E, ...)                                       \
-  template <>                                                           \
-  struct pincut::EnumInfo<E> {                                          \
-    static const pincut::EnumNames& Names() {                           \
-      static const pincut::EnumNames names{{__VA_ARGS__}};              \
-      return names;                                                     \
-    }                                                                   \
+#define PINCUT_ENUM_NAMES(E, ...)                          \
+  template <>                                              \
+  struct pincut::EnumInfo<E> {                             \
+    static const pincut::EnumNames& Names() {              \
+      static const pincut::EnumNames names{{__VA_ARGS__}}; \
+      return names;                                        \
+    }                                                      \
   }
 
 // What the loader needs to know of a reference field.
@@ -104,7 +104,9 @@ struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {
   using Target = T;
 };
 template <class T>
-concept HasFields = requires(T& t, FieldVisitor& v) { t.Fields(v); };
+concept HasFields = requires(T& t, FieldVisitor& v) {
+  t.Fields(v);
+};
 
 template <class T>
 void Field(FieldVisitor& v, const char* name, T& value) {

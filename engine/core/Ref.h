@@ -27,9 +27,7 @@ class RefBase {
     if (!strong || strong->IsDestroyed()) return nullptr;
     return strong.get();
   }
-  void SetObject(Object* object) {
-    target_ = object ? object->weak_from_this() : std::weak_ptr<Object>();
-  }
+  void SetObject(Object* object) { target_ = object ? object->weak_from_this() : std::weak_ptr<Object>(); }
   void Reset() { target_.reset(); }
 
  protected:

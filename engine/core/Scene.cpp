@@ -13,8 +13,7 @@ constexpr int kMaxFixedStepsPerFrame = 32;
 constexpr double kStepEpsilon = 1e-9;
 }  // namespace
 
-Scene::Scene()
-    : scheduler_(std::make_unique<Scheduler>(clock_)), tweens_(std::make_unique<TweenManager>(clock_)) {
+Scene::Scene() : scheduler_(std::make_unique<Scheduler>(clock_)), tweens_(std::make_unique<TweenManager>(clock_)) {
   g_active = this;
 }
 
@@ -25,6 +24,7 @@ Scene::~Scene() {
   for (auto it = roots.rbegin(); it != roots.rend(); ++it) DestroyNow(it->get());
   roots.clear();
   roots_.clear();
+  graveyard_.clear();
   pendingStart_.clear();
   pendingDestroy_.clear();
   scratch_.clear();
@@ -118,8 +118,8 @@ void Scene::WakeTree(SceneObject* object) {
 
 void Scene::ApplyEnabled(Component* c) {
   SceneObject* o = c->owner_;
-  const bool desired = c->awoken_ && c->enabled_ && !c->IsDestroyed() && o && o->scene_ == this &&
-                       !o->IsDestroyed() && o->activeInHierarchy();
+  const bool desired = c->awoken_ && c->enabled_ && !c->IsDestroyed() && o && o->scene_ == this && !o->IsDestroyed() &&
+                       o->activeInHierarchy();
   if (desired && !c->enableApplied_) {
     c->enableApplied_ = true;
     Invoke(c, "OnEnable", [&] { c->OnEnable(); });
@@ -140,7 +140,8 @@ void Scene::SleepTree(SceneObject* object) {
       // Deactivation stops a component's routines, even a disabled one's.
       scheduler_->StopAllOwnedBy(c.get());
     }
-    for (auto& child : o->transform()->children_) stack.push_back(child);
+    auto& children = o->transform()->children_;
+    for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(*it);
   }
 }
 
@@ -241,14 +242,16 @@ void Scene::Tick(float frameSeconds) {
   tweens_->Advance();
   ProcessDestroys(false);
   for (auto& [type, system] : systems_) system->Render(*this);
+  graveyard_.clear();
 }
 
 void Scene::Destroy(SceneObject* object, float delay) {
   if (!object || object->IsDestroyed()) return;
   Scene* s = object->scene_;
   if (!s) {
-    // Outside any scene there is no frame to wait for.
-    object->destroyed_ = true;
+    // Outside any scene there is no frame to wait for. Its components and
+    // children go with it, so every Ref into the tree reads as empty.
+    MarkTreeDestroyed(object);
     return;
   }
   s->pendingDestroy_.push_back({object->weak_from_this(), s->clock_.time + std::max(0.0f, delay)});
@@ -269,7 +272,7 @@ void Scene::DestroyImmediate(SceneObject* object) {
   if (Scene* s = object->scene_)
     s->DestroyNow(object);
   else
-    object->destroyed_ = true;
+    MarkTreeDestroyed(object);
 }
 
 void Scene::ProcessDestroys(bool all) {
@@ -298,32 +301,59 @@ void Scene::ProcessDestroys(bool all) {
 void Scene::DestroyNow(SceneObject* object) {
   if (!object || object->IsDestroyed()) return;
   auto keep = object->shared();
-  if (object->scene_ == this && object->activeInHierarchy()) SleepTree(object);
-  // OnDestroy for every component that was ever awake, then mark the subtree.
+  // Parents before children, siblings in order.
   std::vector<std::shared_ptr<SceneObject>> all;
   std::vector<std::shared_ptr<SceneObject>> stack{keep};
   while (!stack.empty()) {
     auto o = stack.back();
     stack.pop_back();
     all.push_back(o);
-    for (auto& child : o->transform()->children_) stack.push_back(child);
+    auto& children = o->transform()->children_;
+    for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(*it);
+  }
+  // The whole subtree leaves the frame first (OnDisable where it was enabled,
+  // routines stopped), then OnDestroy for every component that was ever awake.
+  // The objects are not marked yet, so those hooks still see their own object
+  // and components as they were.
+  for (auto& o : all) {
+    auto comps = o->components_;
+    for (auto& c : comps) {
+      if (c->IsDestroyed()) continue;
+      if (c->enableApplied_) {
+        c->enableApplied_ = false;
+        Invoke(c.get(), "OnDisable", [&] { c->OnDisable(); });
+      }
+      scheduler_->StopAllOwnedBy(c.get());
+    }
   }
   for (auto& o : all) {
     auto comps = o->components_;
     for (auto& c : comps) {
       if (c->IsDestroyed()) continue;
       if (c->awoken_) Invoke(c.get(), "OnDestroy", [&] { c->OnDestroy(); });
+      // OnDisable or OnDestroy may have started new ones.
       scheduler_->StopAllOwnedBy(c.get());
     }
   }
-  for (auto& o : all) {
-    o->destroyed_ = true;
-    for (auto& c : o->components_) {
-      c->destroyed_ = true;
-      c->enableApplied_ = false;
-    }
-  }
+  for (auto& o : all) MarkDestroyed(o.get());
   object->transform()->Detach();
+  // Code further up the call stack (a component that loaded a scene or
+  // destroyed its own level) may still look at these objects: they stay in
+  // memory, marked destroyed, until the frame is over.
+  graveyard_.push_back(std::move(keep));
+}
+
+void Scene::MarkTreeDestroyed(SceneObject* object) {
+  MarkDestroyed(object);
+  for (auto& child : object->transform()->children_) MarkTreeDestroyed(child.get());
+}
+
+void Scene::MarkDestroyed(SceneObject* object) {
+  object->destroyed_ = true;
+  for (auto& c : object->components_) {
+    c->destroyed_ = true;
+    c->enableApplied_ = false;
+  }
 }
 
 void Scene::DestroyComponentNow(Component* c) {
@@ -340,6 +370,7 @@ void Scene::DestroyComponentNow(Component* c) {
     auto& list = o->components_;
     list.erase(std::remove(list.begin(), list.end(), keep), list.end());
   }
+  graveyard_.push_back(std::move(keep));
 }
 
 bool Scene::Load(const std::function<bool(Scene&)>& build) {
@@ -390,8 +421,8 @@ std::vector<SceneObject*> Scene::FindAllWithTag(std::string_view tag) const {
 
 SceneSystem* Scene::AddSystem(std::type_index type, std::unique_ptr<SceneSystem> system) {
   SceneSystem* raw = system.get();
-  auto it = std::find_if(systems_.begin(), systems_.end(),
-                         [&](auto& entry) { return entry.second->Order() > raw->Order(); });
+  auto it =
+      std::find_if(systems_.begin(), systems_.end(), [&](auto& entry) { return entry.second->Order() > raw->Order(); });
   systems_.insert(it, {type, std::move(system)});
   return raw;
 }

@@ -107,6 +107,8 @@ class Scene {
   };
 
   void DestroyNow(SceneObject* object);
+  static void MarkDestroyed(SceneObject* object);
+  static void MarkTreeDestroyed(SceneObject* object);
   void DestroyComponentNow(Component* c);
   void CollectLive(std::vector<std::shared_ptr<Component>>& out) const;
   void RunFixedStep();
@@ -124,6 +126,8 @@ class Scene {
   std::vector<PendingDestroy> pendingDestroy_;
   std::vector<std::pair<std::type_index, std::unique_ptr<SceneSystem>>> systems_;
   std::vector<std::shared_ptr<Component>> scratch_;
+  // What was destroyed during this frame, kept in memory until its end.
+  std::vector<std::shared_ptr<Object>> graveyard_;
 };
 
 template <class T>

@@ -11,10 +11,10 @@ struct Clock {
   // Frame times above this are clamped (a hitch must not explode the physics).
   float maximumDeltaTime = 1.0f / 3.0f;
 
-  float deltaTime = 0;          // scaled; reads fixedDeltaTime inside a fixed step
-  float unscaledDeltaTime = 0;  // clamped frame time, before the time scale
-  double time = 0;              // scaled game time
-  double unscaledTime = 0;      // sum of clamped unscaled frame times
+  float deltaTime = 0;              // scaled; reads fixedDeltaTime inside a fixed step
+  float unscaledDeltaTime = 0;      // clamped frame time, before the time scale
+  double time = 0;                  // scaled game time
+  double unscaledTime = 0;          // sum of clamped unscaled frame times
   double realtimeSinceStartup = 0;  // sum of unclamped frame times given to Tick
   double fixedTime = 0;
   double fixedAccumulator = 0;

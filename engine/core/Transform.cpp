@@ -41,7 +41,8 @@ void Transform::SetLocalScale(vec3 s) {
 
 const mat4& Transform::localToWorldMatrix() const {
   if (dirty_) {
-    mat4 local = glm::translate(mat4(1), localPosition_) * glm::mat4_cast(localRotation_) * glm::scale(mat4(1), localScale_);
+    mat4 local =
+        glm::translate(mat4(1), localPosition_) * glm::mat4_cast(localRotation_) * glm::scale(mat4(1), localScale_);
     world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
     dirty_ = false;
   }
@@ -110,7 +111,8 @@ Transform* Transform::Find(std::string_view path) const {
 }
 
 int Transform::GetSiblingIndex() const {
-  const auto& list = parent_ ? parent_->children_ : (gameObject()->scene() ? gameObject()->scene()->roots() : children_);
+  const auto& list =
+      parent_ ? parent_->children_ : (gameObject()->scene() ? gameObject()->scene()->roots() : children_);
   for (size_t i = 0; i < list.size(); ++i)
     if (list[i].get() == gameObject()) return int(i);
   return 0;
@@ -181,8 +183,9 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   Changed();
 
   if (newScene != oldScene) {
-    // Moving between scenes (or out of none) re-homes the whole subtree.
-    if (wasActive && oldScene) oldScene->SleepTree(self);
+    // Moving between scenes (or out of none) re-homes the whole subtree. The
+    // old scene lets go after the move: its components count as enabled only
+    // while they are in it, so before the move they would not get OnDisable.
     std::vector<SceneObject*> stack{self};
     while (!stack.empty()) {
       SceneObject* o = stack.back();
@@ -190,6 +193,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
       o->scene_ = newScene;
       for (auto& c : o->transform()->children_) stack.push_back(c.get());
     }
+    if (wasActive && oldScene) oldScene->SleepTree(self);
   }
   if (Scene* s = self->scene()) {
     if (self->activeInHierarchy())

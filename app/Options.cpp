@@ -1,0 +1,137 @@
+#include "app/Options.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+
+namespace pincut {
+namespace {
+
+template <class T>
+bool ParseNumber(std::string_view text, T& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return !text.empty() && ec == std::errc() && ptr == end;
+}
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+std::string SetSwitch(bool Options::*member, Options& options) {
+  options.*member = true;
+  return "";
+}
+
+std::string ApplyFrames(Options& options, std::string_view value) {
+  int frames = 0;
+  if (!ParseNumber(value, frames) || frames < 0)
+    return "--frames wants a whole number of frames, 0 or more, not " + Quoted(value);
+  options.frames = frames;
+  return "";
+}
+
+std::string ApplySeed(Options& options, std::string_view value) {
+  uint64_t seed = 0;
+  if (!ParseNumber(value, seed)) return "--seed wants a whole number, 0 or more, not " + Quoted(value);
+  options.seed = seed;
+  return "";
+}
+
+std::string ApplyLevel(Options& options, std::string_view value) {
+  static constexpr std::array<std::string_view, 3> kKinds = {"Small", "Boss", "Reward"};
+  const size_t slash = value.find('/');
+  int number = 0;
+  const std::string_view kind = value.substr(0, slash);
+  const bool isKnownKind = std::find(kKinds.begin(), kKinds.end(), kind) != kKinds.end();
+  if (slash == std::string_view::npos || !isKnownKind || !ParseNumber(value.substr(slash + 1), number) || number < 1)
+    return "--level wants Kind/N with Kind one of Small, Boss, Reward and N from 1 (as in Small/5), not " +
+           Quoted(value);
+  options.levelKind = std::string(kind);
+  options.levelNumber = number;
+  return "";
+}
+
+std::string SetText(std::string Options::*member, Options& options, std::string_view value) {
+  options.*member = std::string(value);
+  return "";
+}
+
+// Flip `isBuilt` when a feature lands; the usage and the refusal follow from here.
+constexpr std::array kFlags = {
+    FlagSpec{"--headless", "", "no window; every frame advances 1/60 s", true,
+             [](Options& o, std::string_view) { return SetSwitch(&Options::isHeadless, o); }},
+    FlagSpec{"--frames", "N", "stop after N frames", true, ApplyFrames},
+    FlagSpec{"--level", "Kind/N", "start at level N of Kind (Small, Boss or Reward)", false, ApplyLevel},
+    FlagSpec{"--data-dir", "DIR", "keep the preferences in DIR (default $XDG_DATA_HOME/pincut)", true,
+             [](Options& o, std::string_view v) { return SetText(&Options::dataDir, o, v); }},
+    FlagSpec{"--seed", "N", "seed the random stream, so that a run repeats", true, ApplySeed},
+    FlagSpec{"--script", "FILE", "play the scripted input in FILE", false,
+             [](Options& o, std::string_view v) { return SetText(&Options::scriptFile, o, v); }},
+    FlagSpec{"--report", "", "print one JSON line of game state after the last frame", true,
+             [](Options& o, std::string_view) { return SetSwitch(&Options::isReport, o); }},
+    FlagSpec{"--screenshot", "FILE", "save the last frame to FILE (PNG)", false,
+             [](Options& o, std::string_view v) { return SetText(&Options::screenshotFile, o, v); }},
+    FlagSpec{"--log-all", "", "keep the game's log on (it goes to stderr)", true,
+             [](Options& o, std::string_view) { return SetSwitch(&Options::isLogAll, o); }},
+    FlagSpec{"--host-sim", "", "answer the game's host calls with a desktop stand-in", false,
+             [](Options& o, std::string_view) { return SetSwitch(&Options::isHostSim, o); }},
+    FlagSpec{"--debug", "", "show the debug level panel", false,
+             [](Options& o, std::string_view) { return SetSwitch(&Options::isDebug, o); }},
+    FlagSpec{"--help", "", "show this text", true, nullptr},
+};
+
+}  // namespace
+
+std::span<const FlagSpec> Flags() { return kFlags; }
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args, std::span<const FlagSpec> flags) {
+  ParsedCommandLine parsed;
+  const auto fail = [&](std::string message) {
+    parsed.outcome = ParsedCommandLine::Outcome::BadUsage;
+    parsed.message = std::move(message);
+    return parsed;
+  };
+  std::string notBuilt;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    const size_t equals = arg.find('=');
+    const std::string_view name = arg.substr(0, equals);
+    const FlagSpec* flag = nullptr;
+    for (const FlagSpec& f : flags)
+      if (f.name == name) flag = &f;
+    if (!flag) return fail(arg.rfind("--", 0) == 0 ? "unknown flag " + Quoted(name) : "unexpected " + Quoted(arg));
+    if (!flag->apply) {
+      parsed.outcome = ParsedCommandLine::Outcome::Help;
+      return parsed;
+    }
+    std::string_view value;
+    if (flag->value.empty()) {
+      if (equals != std::string_view::npos) return fail(std::string(name) + " takes no value");
+    } else if (equals != std::string_view::npos) {
+      value = arg.substr(equals + 1);
+    } else if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) {
+      value = args[++i];
+    }
+    if (!flag->value.empty() && value.empty())
+      return fail(std::string(name) + " needs a value: " + std::string(name) + " " + std::string(flag->value));
+    if (std::string error = flag->apply(parsed.options, value); !error.empty()) return fail(error);
+    if (!flag->isBuilt && notBuilt.empty()) notBuilt = std::string(name);
+  }
+  if (!notBuilt.empty()) {
+    parsed.outcome = ParsedCommandLine::Outcome::NotBuilt;
+    parsed.message = notBuilt + " is not built yet";
+  }
+  return parsed;
+}
+
+std::string Usage(std::span<const FlagSpec> flags) {
+  std::string text = "usage: pincut [flags]\n";
+  for (const FlagSpec& f : flags) {
+    std::string left = "  " + std::string(f.name);
+    if (!f.value.empty()) left += " " + std::string(f.value);
+    left.resize(std::max<size_t>(left.size() + 1, 22), ' ');
+    text += left + std::string(f.help) + (f.isBuilt ? "" : " (not built yet)") + "\n";
+  }
+  return text;
+}
+
+}  // namespace pincut

@@ -1,0 +1,56 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pincut {
+
+// What the command line asked for.
+struct Options {
+  bool isHeadless = false;
+  std::optional<int> frames;       // stop after this many frames; absent: until the player quits
+  std::string levelKind;           // --level Kind/N: "Small", "Boss" or "Reward"
+  int levelNumber = 0;             // ... and N (from 1)
+  std::string dataDir;             // empty: the user's data directory
+  std::optional<uint64_t> seed;
+  std::string scriptFile;
+  bool isReport = false;
+  std::string screenshotFile;
+  bool isLogAll = false;
+  bool isHostSim = false;
+  bool isDebug = false;
+};
+
+// One flag of the command line. `isBuilt` says whether its feature exists yet:
+// a flag that is parsed but not built is refused with a clear message.
+struct FlagSpec {
+  std::string_view name;   // "--frames"
+  std::string_view value;  // what follows it in the usage ("N"); empty for a switch
+  std::string_view help;
+  bool isBuilt;
+  // Stores a well-formed value, or returns what is wrong with it.
+  std::string (*apply)(Options& options, std::string_view value);
+};
+
+// The program's flags, in the order the usage lists them.
+std::span<const FlagSpec> Flags();
+
+// The program has no window yet: without --headless it runs headless (see Runner).
+inline constexpr bool kIsWindowBuilt = false;
+
+struct ParsedCommandLine {
+  enum class Outcome { Run, Help, BadUsage, NotBuilt };
+  Outcome outcome = Outcome::Run;
+  Options options;
+  std::string message;  // what was wrong, for BadUsage and NotBuilt
+};
+
+// Accepts "--flag value" and "--flag=value". Every flag is checked before any
+// runs, so a typo never starts a session.
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args, std::span<const FlagSpec> flags = Flags());
+std::string Usage(std::span<const FlagSpec> flags = Flags());
+
+}  // namespace pincut

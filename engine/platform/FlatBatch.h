@@ -1,0 +1,60 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace pincut {
+
+class ShaderProgram;
+
+// One vertex of flat geometry (lines, particles, UI). Colours premultiplied.
+struct FlatVertex {
+  vec3 position{0};
+  vec2 uv{0};
+  vec4 color{1};
+  vec4 params{0};   // x: 0 picture, 1 text; y: outline width; z: extra edge softness
+  vec4 outline{0};  // text outline colour, premultiplied
+};
+
+// A scissor rectangle in framebuffer pixels (origin bottom left); empty = none.
+struct ClipRect {
+  int x = 0, y = 0, width = -1, height = -1;
+  bool isNone() const { return width < 0; }
+  bool operator==(const ClipRect& o) const {
+    return x == o.x && y == o.y && width == o.width && height == o.height;
+  }
+};
+
+// Collects triangles of the flat shader and draws them in as few calls as the
+// changes of picture and clip allow. Draw order is submission order.
+class FlatBatch {
+ public:
+  explicit FlatBatch(ShaderProgram& program);
+  ~FlatBatch();
+  FlatBatch(const FlatBatch&) = delete;
+  FlatBatch& operator=(const FlatBatch&) = delete;
+
+  void Begin(const mat4& viewProjection, unsigned textTexture);
+  // The picture texture for what follows (0: plain white).
+  void SetPicture(unsigned texture);
+  void SetClip(const ClipRect& clip);
+  // Corners in order around the quad.
+  void Quad(const FlatVertex& a, const FlatVertex& b, const FlatVertex& c, const FlatVertex& d);
+  void Triangle(const FlatVertex& a, const FlatVertex& b, const FlatVertex& c);
+  void Flush();
+  // Draw calls issued since Begin.
+  int drawCalls() const { return drawCalls_; }
+
+ private:
+  ShaderProgram& program_;
+  std::vector<FlatVertex> vertices_;
+  unsigned vao_ = 0, vbo_ = 0;
+  unsigned white_ = 0;
+  unsigned picture_ = 0;
+  unsigned text_ = 0;
+  ClipRect clip_;
+  mat4 viewProjection_{1};
+  int drawCalls_ = 0;
+};
+
+}  // namespace pincut

@@ -1,0 +1,92 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/platform/FlatBatch.h"
+#include "engine/platform/MeshCache.h"
+#include "engine/platform/ShaderProgram.h"
+#include "engine/platform/TextureCache.h"
+#include "engine/render/RenderSystem.h"
+
+namespace pincut {
+
+class Material;
+
+struct RendererSettings {
+  // The light every surface gets from above and from below.
+  Color skyAmbient{0.58f, 0.62f, 0.70f, 1};
+  Color groundAmbient{0.34f, 0.32f, 0.31f, 1};
+  bool shadows = true;
+  int shadowMapSize = 2048;
+  // Shadows are cast within this many units of the camera.
+  float shadowDistance = 70;
+};
+
+// The OpenGL ES 3.0 drawing of a frame: the camera's view of the lit meshes
+// with shadows, then ropes, lines and particles, then the overlays (the UI),
+// into the current framebuffer of Screen's size. Needs its GL context current
+// whenever it is used, created or destroyed.
+class GlRenderer : public RenderBackend {
+ public:
+  // Null, with the reason on the error channel, when the shaders do not build.
+  static std::shared_ptr<GlRenderer> Create(RendererSettings settings = {});
+  ~GlRenderer() override;
+
+  void Draw(Scene& scene, const RenderList& list) override;
+
+  // Something drawn after the 3D scene (the UI pass, ropes), in the order added.
+  // It gets the frame's flat batch, begun with the camera's view-projection.
+  struct Pass {
+    // 0: with the 3D scene (depth tested, camera space); 1: overlays.
+    int layer = 0;
+    std::function<void(Scene&, const RenderList&, GlRenderer&)> draw;
+  };
+  void AddPass(Pass pass) { passes_.push_back(std::move(pass)); }
+
+  // For passes: draw a mesh lit like the scene's meshes, now.
+  void DrawLitMesh(const std::shared_ptr<const Mesh>& mesh, const Material& material, const mat4& localToWorld);
+  FlatBatch& flat() { return *flat_; }
+  TextureCache& textures() { return textures_; }
+  MeshCache& meshes() { return meshes_; }
+  const mat4& viewProjection() const { return viewProjection_; }
+  vec3 cameraPosition() const { return cameraPosition_; }
+
+  RendererSettings settings;
+
+  struct Stats {
+    int meshes = 0;
+    int shadowCasters = 0;
+    int lines = 0;
+    int particles = 0;
+  };
+  const Stats& stats() const { return stats_; }
+
+ private:
+  GlRenderer() = default;
+  bool Init();
+  void SetLights(const RenderList& list);
+  void DrawShadowMap(const RenderList& list);
+  void DrawMeshes(const RenderList& list);
+  void DrawLines(const RenderList& list);
+  void DrawParticles(const RenderList& list);
+  void ApplyMaterial(const Material& m);
+
+  ShaderProgram lit_, depth_, flatProgram_;
+  std::unique_ptr<FlatBatch> flat_;
+  MeshCache meshes_;
+  TextureCache textures_;
+  unsigned shadowFbo_ = 0, shadowMap_ = 0, particleDot_ = 0;
+  int shadowSize_ = 0;
+  bool hasShadow_ = false;
+  mat4 lightViewProjection_{1};
+  mat4 viewProjection_{1};
+  mat4 view_{1};
+  vec3 cameraPosition_{0};
+  std::vector<Pass> passes_;
+  Stats stats_;
+  int frame_ = 0;
+};
+
+}  // namespace pincut

@@ -1,0 +1,163 @@
+#include "engine/platform/Window.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Gl.h"
+#include "engine/render/Screen.h"
+
+namespace pincut {
+namespace {
+
+bool HasDisplay() {
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (wayland && *wayland);
+}
+
+bool InitVideo(bool allowOffscreen, bool& offscreen) {
+  const char* chosen = std::getenv("SDL_VIDEODRIVER");
+  // Without a desktop, the X11 and Wayland drivers cannot open anything: go
+  // straight to the offscreen one rather than wait for them to fail.
+  if (allowOffscreen && !(chosen && *chosen) && !HasDisplay()) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    const std::string why = SDL_GetError();
+    if (!allowOffscreen || (chosen && *chosen)) {
+      Log::Error("window: SDL cannot start its video (" + why + ")");
+      return false;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      Log::Error("window: SDL cannot start its video (" + why + "; offscreen: " + SDL_GetError() + ")");
+      return false;
+    }
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  offscreen = driver && std::strcmp(driver, "offscreen") == 0;
+  return true;
+}
+
+void RequestContext(int samples) {
+  SDL_GL_ResetAttributes();
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 1 ? 1 : 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 1 ? samples : 0);
+}
+
+}  // namespace
+
+std::unique_ptr<Window> Window::Open(const WindowDef& def) {
+  std::unique_ptr<Window> w(new Window());
+  if (!InitVideo(def.allowOffscreen, w->offscreen_)) return nullptr;
+
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (def.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  if (def.hidden) flags |= SDL_WINDOW_HIDDEN;
+  // Try with anti-aliasing first; some drivers have no multisampled mode.
+  for (int samples : {def.msaaSamples, 0}) {
+    RequestContext(samples);
+    w->window_ = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, def.width,
+                                  def.height, flags);
+    if (w->window_) w->context_ = SDL_GL_CreateContext(w->window_);
+    if (w->context_) {
+      w->samples_ = samples;
+      break;
+    }
+    if (w->window_) SDL_DestroyWindow(w->window_);
+    w->window_ = nullptr;
+    if (samples == 0) break;
+  }
+  if (!w->context_) {
+    Log::Error(std::string("window: no OpenGL ES 3.0 context (") + SDL_GetError() + ")");
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  SDL_GL_MakeCurrent(w->window_, w->context_);
+  // Adaptive vsync where the driver has it, plain vsync otherwise.
+  if (def.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+  if (!def.vsync) SDL_GL_SetSwapInterval(0);
+  // Typed text reaches the input fields through SDL's text events.
+  SDL_StartTextInput();
+  w->UpdateDrawableSize();
+  return w;
+}
+
+Window::~Window() {
+  if (context_) SDL_GL_DeleteContext(context_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Window::UpdateDrawableSize() {
+  SDL_GL_GetDrawableSize(window_, &drawableWidth_, &drawableHeight_);
+  if (drawableWidth_ <= 0 || drawableHeight_ <= 0) SDL_GetWindowSize(window_, &drawableWidth_, &drawableHeight_);
+  // A minimised window reports no size: keep the last real one for the layout.
+  if (drawableWidth_ > 0 && drawableHeight_ > 0) Screen::SetSize(drawableWidth_, drawableHeight_);
+}
+
+bool Window::PollEvents() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (onEvent) onEvent(e);
+    switch (e.type) {
+      case SDL_QUIT:
+        quit_ = true;
+        break;
+      case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_MINIMIZED:
+          case SDL_WINDOWEVENT_HIDDEN:
+            minimized_ = true;
+            break;
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_SHOWN:
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_MAXIMIZED:
+            minimized_ = (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0;
+            UpdateDrawableSize();
+            break;
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+          case SDL_WINDOWEVENT_RESIZED:
+            UpdateDrawableSize();
+            break;
+          default:
+            break;
+        }
+        break;
+      case SDL_KEYDOWN:
+        if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) ToggleFullscreen();
+        break;
+      default:
+        break;
+    }
+  }
+  return !quit_;
+}
+
+void Window::WaitEvent(int milliseconds) { SDL_WaitEventTimeout(nullptr, milliseconds); }
+
+void Window::ToggleFullscreen() {
+  if (offscreen_) return;
+  fullscreen_ = !fullscreen_;
+  // Desktop full screen keeps the display mode: no flicker, no lost context.
+  if (SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    Log::Error(std::string("window: cannot switch full screen (") + SDL_GetError() + ")");
+    fullscreen_ = !fullscreen_;
+  }
+  UpdateDrawableSize();
+}
+
+void Window::Swap() { SDL_GL_SwapWindow(window_); }
+
+}  // namespace pincut

@@ -1,0 +1,73 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+union SDL_Event;
+struct SDL_Window;
+
+namespace pincut {
+
+struct WindowDef {
+  std::string title = "pincut";
+  int width = 540;  // portrait, the phone layout the content is made for
+  int height = 960;
+  bool resizable = true;
+  bool vsync = true;
+  // Not shown on screen (screenshots and tests).
+  bool hidden = false;
+  // With no display to open a window on, draw into SDL's offscreen driver
+  // instead of failing (screenshots on a machine without a desktop).
+  bool allowOffscreen = false;
+  // Anti-aliased edges; dropped silently where the driver has no such mode.
+  int msaaSamples = 4;
+};
+
+// The SDL window and its OpenGL ES 3.0 context, current on the calling (main)
+// thread. Keeps Screen's size equal to the drawable size.
+class Window {
+ public:
+  // Null, with the reason on the error channel, when no window or context can be had.
+  static std::unique_ptr<Window> Open(const WindowDef& def);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  // Handles every pending event: resizes, minimise and restore, F11 for full
+  // screen, the close button. Each event is also handed to `onEvent` first.
+  // Returns false once the user asked to quit.
+  bool PollEvents();
+  // Blocks until something happens or `milliseconds` pass (a minimised window
+  // must not spin).
+  void WaitEvent(int milliseconds);
+  std::function<void(const SDL_Event&)> onEvent;
+
+  bool isMinimized() const { return minimized_; }
+  bool quitRequested() const { return quit_; }
+  bool isOffscreen() const { return offscreen_; }
+  bool isFullscreen() const { return fullscreen_; }
+  void ToggleFullscreen();
+  // Pixels of the back buffer (may differ from the window size on high-DPI screens).
+  int drawableWidth() const { return drawableWidth_; }
+  int drawableHeight() const { return drawableHeight_; }
+  int msaaSamples() const { return samples_; }
+
+  void Swap();
+  SDL_Window* handle() const { return window_; }
+
+ private:
+  Window() = default;
+  void UpdateDrawableSize();
+
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  bool minimized_ = false;
+  bool quit_ = false;
+  bool offscreen_ = false;
+  bool fullscreen_ = false;
+  int drawableWidth_ = 0;
+  int drawableHeight_ = 0;
+  int samples_ = 0;
+};
+
+}  // namespace pincut

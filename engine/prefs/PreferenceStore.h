@@ -1,0 +1,95 @@
+#pragma once
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace pincut {
+
+// 32-bit integers by text key in one SQLite file. Main thread only.
+//
+// Durability: WAL with synchronous=NORMAL, one autocommit transaction per write,
+// so a value is in the file as far as a killed process is concerned when SetInt
+// returns (about 11 µs). A power loss may drop the last writes but never
+// corrupts the file.
+//
+// The write-ahead log is folded into the database only by Checkpoint() (the game
+// calls it at level transitions), at open and at close: a checkpoint costs
+// milliseconds and must not land inside a swipe. So that a session that never
+// asks still cannot grow the log without end, a commit that leaves more than
+// kWalPageBound pages in it runs a passive checkpoint then; the game writes a
+// handful of keys per level, so play does not reach the bound.
+//
+// Nothing here ever stops the game: problems are reported on Log::Error and the
+// store carries on, in memory if it must.
+class PreferenceStore {
+ public:
+  static constexpr int kWalPageBound = 1000;  // ~4 MB of log at 4 KiB pages
+
+  // Opens or creates `file`. A file that is not a sound database (or not ours)
+  // is moved aside as "<file>.corrupt-<UTC time>" with its -wal and -shm and a
+  // fresh store starts. A file that cannot be opened for writing leaves the
+  // store in memory, holding whatever could be read from it.
+  static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& file);
+  // An SQLite memory database: the real statements without a file (tests).
+  static std::unique_ptr<PreferenceStore> OpenInMemory();
+  // A plain map, no SQLite at all: what the game uses while no store is open.
+  static std::unique_ptr<PreferenceStore> MemoryOnly();
+
+  ~PreferenceStore();  // checkpoints and closes
+  PreferenceStore(const PreferenceStore&) = delete;
+  PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+  int GetInt(const std::string& key, int defaultValue = 0);
+  void SetInt(const std::string& key, int value);
+  bool HasKey(const std::string& key);
+  void DeleteAll();
+  // Folds the log into the database file and truncates it (milliseconds). After a
+  // failed write it first tries to save this session's values to the file again.
+  void Checkpoint();
+
+  // True while writes reach the database (file or SQLite memory database).
+  bool isPersistent() const { return db_ != nullptr && !isMemoryMode_; }
+  const std::filesystem::path& file() const { return file_; }
+  // Where a damaged file was moved at open; empty if none was.
+  const std::filesystem::path& keptAside() const { return keptAside_; }
+
+ private:
+  enum class OpenOutcome { Ok, Damaged, Unwritable };
+  struct Statements {
+    sqlite3_stmt* get = nullptr;
+    sqlite3_stmt* set = nullptr;
+    sqlite3_stmt* deleteAll = nullptr;
+    sqlite3_stmt* all = nullptr;
+  };
+
+  explicit PreferenceStore(std::filesystem::path file) : file_(std::move(file)) {}
+  OpenOutcome OpenDatabase(const std::string& name, std::string& why);
+  void CloseDatabase();
+  void OpenFile();
+  void LoadReadOnly();
+  bool Exec(const char* sql);
+  void EnterMemoryMode(const std::string& why);
+  bool SaveSessionValues();
+  std::string LastError() const;
+  static int OnWalCommit(void* self, sqlite3* db, const char* name, int pages);
+
+  std::filesystem::path file_;
+  std::filesystem::path keptAside_;
+  sqlite3* db_ = nullptr;
+  Statements statements_;
+  bool isFileBacked_ = false;
+  // After a write failed: every value of the session is served from `memory_`,
+  // and the changes that did not reach the file wait in `unsaved_`.
+  bool isMemoryMode_ = false;
+  bool isWriteFailureReported_ = false;
+  bool isCheckpointFailureReported_ = false;
+  bool isUnsavedDeleteAll_ = false;
+  std::map<std::string, int> memory_;
+  std::map<std::string, int> unsaved_;
+};
+
+}  // namespace pincut

@@ -1,0 +1,36 @@
+#pragma once
+#include <string>
+
+#include "engine/prefs/PreferenceStore.h"
+
+namespace pincut {
+
+// The game's preferences: one store for the whole program, read and written
+// through on every call (nothing is cached above SQLite). Until Open succeeds,
+// and after Close, the calls work on a plain in-memory map, so game code and
+// its tests run without a file.
+class Preferences {
+ public:
+  static constexpr const char* kFileName = "prefs.sqlite";
+
+  // Opens dir/prefs.sqlite, creating the directory. False when no file could be
+  // opened for writing; the game then runs on memory (the error is on Log::Error).
+  static bool Open(const std::string& dir);
+  // An SQLite memory database (tests of code that must see the real store).
+  static void OpenInMemory();
+  // Checkpoints and closes; the calls return to an empty in-memory map.
+  static void Close();
+
+  static int GetInt(const std::string& key, int defaultValue = 0);
+  static void SetInt(const std::string& key, int value);
+  static bool HasKey(const std::string& key);
+  static void DeleteAll();
+  // Folds the write-ahead log into the file: milliseconds, so only where a hitch
+  // does not matter (the game calls it between levels).
+  static void Checkpoint();
+
+  // The store behind the calls (never null).
+  static PreferenceStore& Store();
+};
+
+}  // namespace pincut

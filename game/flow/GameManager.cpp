@@ -1,0 +1,150 @@
+#include "game/flow/GameManager.h"
+
+#include "engine/assets/Resources.h"
+#include "engine/core/Application.h"
+#include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "game/audio/AudioManager.h"
+#include "game/cutting/Scissor.h"
+#include "game/data/UserData.h"
+#include "game/flow/Level.h"
+#include "game/flow/LevelManager.h"
+#include "game/ui/UIManager.h"
+
+namespace pincut {
+
+void TestData::Fields(FieldVisitor& v) {
+  Field(v, "isTest", isTest);
+  Field(v, "ly", ly);
+  Field(v, "targetNum", targetNum);
+}
+
+void GameManager::Fields(FieldVisitor& v) {
+  Field(v, "testData", testData);
+  Field(v, "levelManager", levelManager);
+  Field(v, "sizeArrays", sizeArrays);
+  Field(v, "posArrays", posArrays);
+  Field(v, "durtionShake", durtionShake);
+  Field(v, "strthenShake", strthenShake);
+  Field(v, "vibroShake", vibroShake);
+  Field(v, "radmessShake", radmessShake);
+}
+
+void GameManager::Awake() {
+  Application::qualityLevel = 5;
+  Application::targetFrameRate = 60;
+  Instance = this;
+  isMayInput = true;
+  passLevelType = PassLevelType::Normal;
+}
+
+void GameManager::Start() {
+  levelManager->LoadLevel(nowLevelData);
+  if (Camera* cam = Camera::main()) {
+    vec3 p = cam->transform()->position();
+    p.x = 50.0f * float(nowLevelData.TotalCount()) - 50.0f;
+    cam->transform()->SetPosition(p);
+  }
+}
+
+void GameManager::Update() {
+  if (Input::GetMouseButtonUp(0) && Scissor::Instance && Scissor::Instance->isPressing) {
+    // A scale tween to where the object already stands is our 0.1 s timer.
+    Tweens::Scale(transform(), vec3(1, 1, 1), 0.1f).SetEase(Ease::Linear).OnComplete([] {
+      if (!Scissor::Instance) return;
+      Scissor::Instance->isPressing = false;
+      Scissor::Instance->isActiveScissor = true;
+    });
+  }
+}
+
+void GameManager::PassLevel() {
+  if (Scissor::Instance) Scissor::Instance->Lock();
+  if (passLevelType == PassLevelType::Doing) return;
+  if (nowLevelData.NowLevelType() == LevelType::Boss) {
+    if (UIManager::Instance) UIManager::Instance->isGetKey = levelManager->nowLevelGetKeyTemp > 0;
+    UserData::NowKeyNumber(UserData::NowKeyNumber() + levelManager->nowLevelGetKeyTemp);
+  }
+  levelManager->cutLastRopeThenFaillLevelCount = 0;
+  levelManager->BreakFailLevel();
+  passLevelType = PassLevelType::Doing;
+  PassLevelEffect();
+  StartRoutine(IE_PassLevel());
+  if (UIManager::Instance) UIManager::Instance->HideResetBtn();
+  if (levelManager->cor) levelManager->StopRoutine(levelManager->cor);
+  if (UIManager::Instance) UIManager::Instance->SetSkipLevelBtnState(false);
+}
+
+Routine GameManager::IE_PassLevel() {
+  isMayInput = false;
+  levelManager->SumCOIN();
+  Level* level = levelManager->nowLevel;
+  const bool endsOnScreen = (level && level->isBossLevel) || nowLevelData.NowLevelType() == LevelType::Reward;
+  if (!endsOnScreen) {
+    co_await Wait::Seconds(0.8);
+    nowLevelData.PassLevel();
+    levelManager->LoadLevel(nowLevelData);
+    isMoveCameraing = true;
+    if (Camera* cam = Camera::main()) {
+      Tweens::Move(cam->transform(), cam->transform()->position() + vec3(50, 0, 0), 0.8f)
+          .SetEase(Ease::Linear)
+          .OnComplete([this] {
+            isMoveCameraing = false;
+            isMayInput = true;
+            levelManager->UnLoadLevel();
+            if (Camera* c = Camera::main()) {
+              c->transform()->SetPosition(vec3(50.0f * float(nowLevelData.TotalCount()) - 50.0f, 11.2f, -33.31f));
+              c->transform()->SetLocalEulerAngles(vec3(12.138f, 0, 0));
+            }
+            if (Scissor::Instance) Scissor::Instance->UnLock();
+          });
+    }
+  } else if (UIManager::Instance) {
+    if (UIManager::Instance->isGetLuckBox)
+      UIManager::Instance->ShowLuckBoxDone();
+    else
+      UIManager::Instance->ShowLevelDone();
+  }
+  co_await Wait::NextFrame();
+  passLevelType = PassLevelType::Normal;
+}
+
+void GameManager::PassBossLevel() {
+  if (Camera* cam = Camera::main()) cam->transform()->SetPosition(cam->transform()->position() + vec3(50, 0, 0));
+  isMayInput = true;
+  nowLevelData.PassLevel();
+  levelManager->LoadLevel(nowLevelData);
+  levelManager->UnLoadLevel();
+}
+
+void GameManager::PassLevelEffect() {
+  auto tpl = Resources::Load("Effect/WinEffest");
+  Camera* cam = Camera::main();
+  const float x = cam ? cam->transform()->position().x : 0.0f;
+  if (SceneObject* effect = Resources::Instantiate(tpl, vec3(x, 0, 0))) {
+    Tweens::MoveY(effect->transform(), effect->transform()->position().y + 20, 0.1f);
+    Scene::Destroy(effect, 1.5f);
+  }
+  if (AudioManager::Instance) AudioManager::Instance->PlayAudio(5);
+}
+
+void GameManager::ShakeCamera() {
+  if (isMoveCameraing || !isShake) return;
+  Application::Vibrate();
+  tweer.Kill(false);
+  Camera* cam = Camera::main();
+  if (!cam) return;
+  Transform* t = cam->transform();
+  const vec3 rest = t->position();
+  Ref<Transform> target(t);
+  tweer = Tweens::ShakePosition(t, durtionShake, strthenShake, vibroShake, radmessShake, false).OnComplete([target, rest] {
+    if (target) target->SetPosition(rest);
+  });
+}
+
+void GameManager::TestLockAll() {
+  for (int id = 0; id <= 41; ++id) UserData::SetUnLocked(id);
+}
+
+}  // namespace pincut

@@ -1,0 +1,64 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/tween/Tween.h"
+#include "game/flow/LevelStruct.h"
+#include "game/flow/LevelType.h"
+
+namespace pincut {
+
+class LevelManager;
+
+enum class PassLevelType : int32_t { Normal = 0, Doing = 1 };
+
+// The fixed test level, configured on the game manager in the scene.
+struct TestData {
+  bool isTest = false;
+  LevelType ly = LevelType::Small;
+  int32_t targetNum = 1;
+
+  void Fields(FieldVisitor& v);
+};
+
+// The scene's central component: loads the level the record names, runs the pass
+// sequence, owns the camera shake and the input flags.
+class GameManager : public Component {
+ public:
+  PassLevelType passLevelType = PassLevelType::Normal;
+  TestData testData;
+  static inline const std::string prefs = "999";
+  Ref<LevelManager> levelManager;
+  bool isMayInput = true;
+  LevelStruct nowLevelData;
+  std::vector<vec3> sizeArrays;
+  std::vector<vec3> posArrays;
+  float durtionShake = 0.3f;
+  float strthenShake = 0.5f;
+  int32_t vibroShake = 10;
+  float radmessShake = 90;
+  int32_t PassLevelRewardCOIN = 0;
+  static inline Ref<GameManager> Instance;
+  bool isShake = false;
+  bool isPause = false;
+  bool isMoveCameraing = false;
+  TweenHandle tweer;
+
+  void Fields(FieldVisitor& v) override;
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+
+  void PassLevel();
+  void PassBossLevel();
+  void ShakeCamera();
+  void PassLevelEffect();
+  // Developer aid: every goods owned.
+  void TestLockAll();
+  Routine IE_PassLevel();
+};
+
+}  // namespace pincut
+
+PINCUT_ENUM_NAMES(pincut::PassLevelType, {0, "Normal"}, {1, "Doing"});

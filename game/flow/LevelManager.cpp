@@ -1,0 +1,126 @@
+#include "game/flow/LevelManager.h"
+
+#include "engine/assets/Resources.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/prefs/Preferences.h"
+#include "engine/render/Camera.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/Level.h"
+#include "game/store/StoreUI.h"
+#include "game/ui/UIManager.h"
+
+namespace pincut {
+namespace {
+// Stands in for a level template that is missing (a debug jump to a number no
+// template has): the game expects a live level after every load.
+constexpr const char* kFallbackLevel = "Level/Small/1";
+}  // namespace
+
+void LevelManager::Fields(FieldVisitor& v) {
+  Field(v, "nowLevelGetKeyTemp", nowLevelGetKeyTemp);
+  Field(v, "cutLastRopeThenFaillLevelCount", cutLastRopeThenFaillLevelCount);
+}
+
+void LevelManager::LoadLevel(LevelStruct data) {
+  if (NowPropress) StopRoutine(NowPropress);
+  lastLevel = nowLevel;
+  GameManager* gm = GameManager::Instance;
+  UIManager* ui = UIManager::Instance;
+
+  std::string path;
+  if (gm && gm->testData.isTest) {
+    path = std::string("Level/") + LevelTypeName(gm->testData.ly) + "/" + std::to_string(gm->testData.targetNum);
+  } else {
+    path = "Level/" + data.LoadTragetLevel();
+  }
+  auto tpl = Resources::Load(path);
+  if (!tpl) {
+    Log::Error("level template \"" + path + "\" is missing; loading " + kFallbackLevel + " in its place");
+    path = kFallbackLevel;
+    tpl = Resources::Load(path);
+  }
+  SceneObject* instance = tpl ? Resources::Instantiate(tpl) : nullptr;
+  nowLevel = instance ? instance->GetComponent<Level>() : nullptr;
+  nowLevelPath = path;
+  if (!nowLevel) {
+    Log::Error("level template \"" + path + "\" has no Level at its root");
+    return;
+  }
+  nowLevel->OnReset();
+  if (gm && gm->testData.isTest) {
+    if (ui) ui->ShowTutorial(2, 2, 2);
+    data.NowLevelType(gm->testData.ly);
+  } else if (ui) {
+    ui->ShowTutorial(data);
+  }
+  if (ui) ui->UpdateLevelUI(data);
+  nowLevel->OnUpdateBG();
+
+  nowLevel->transform()->SetPosition(vec3(50.0f * float(data.TotalCount()) - 50.0f, 0, 0));
+  if (ui && ui->storeUI) ui->storeUI->UpdateSKIN();
+  if (ui) ui->HideResetBtn();
+  // The camera slide hides a checkpoint's hitch; play never waits for one.
+  Preferences::Checkpoint();
+}
+
+void LevelManager::UnLoadLevel() {
+  if (Level* last = lastLevel) Scene::Destroy(last->gameObject());
+}
+
+void LevelManager::RestLevel() {
+  BreakFailLevel();
+  UIManager* ui = UIManager::Instance;
+  if (nowLevel && nowLevel->isLuckBoxLevel && ui && ui->luckBoxICON)
+    ui->luckBoxICON->gameObject()->SetActive(false);
+  nowLevelGetKeyTemp = 0;
+  if (ui) ui->isGetKey = false;
+  // Gone at once: the fresh copy must not meet the old one's pieces.
+  if (Level* level = nowLevel) Scene::DestroyImmediate(level->gameObject());
+  if (GameManager::Instance) LoadLevel(GameManager::Instance->nowLevelData);
+  if (Camera* cam = Camera::main()) {
+    const vec3 p = cam->transform()->position();
+    cam->transform()->SetPosition(vec3(p.x, 11.2f, -33.31f));
+  }
+}
+
+void LevelManager::SumCOIN() {
+  GameManager* gm = GameManager::Instance;
+  if (!gm) return;
+  if (gm->nowLevelData.NowLevelType() == LevelType::Reward)
+    gm->PassLevelRewardCOIN = nowLevel ? nowLevel->NowPassLevelNum * 2 : 0;
+  else
+    gm->PassLevelRewardCOIN = 30;
+}
+
+void LevelManager::FailLevel() {
+  if (NowPropress) StopRoutine(NowPropress);
+  NowPropress = StartRoutine(IE_FailLevel());
+}
+
+void LevelManager::BreakFailLevel() {
+  if (NowPropress) StopRoutine(NowPropress);
+  if (UIManager::Instance) UIManager::Instance->HideResetBtn();
+}
+
+void LevelManager::ShowSkipBtn() { cor = StartRoutine(IE_ShowSkipBtn()); }
+
+Routine LevelManager::IE_FailLevel() {
+  co_await Wait::Seconds(3);
+  UIManager* ui = UIManager::Instance;
+  if (ui && ui->LevelDonePANEL && ui->LevelDonePANEL->activeSelf()) co_return;
+  GameManager* gm = GameManager::Instance;
+  if (nowLevel && !nowLevel->isPassed && gm && gm->nowLevelData.NowLevelType() != LevelType::Reward && ui)
+    ui->ShowResetBtn();
+  NowPropress = {};
+}
+
+Routine LevelManager::IE_ShowSkipBtn() {
+  co_await Wait::Seconds(3);
+  if (UIManager* ui = UIManager::Instance) {
+    ui->SetSkipLevelBtnState(true);
+    ui->ShowResetBtn();
+  }
+}
+
+}  // namespace pincut

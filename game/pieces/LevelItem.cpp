@@ -1,0 +1,22 @@
+#include "game/pieces/LevelItem.h"
+
+#include "engine/core/Scene.h"
+#include "game/flow/Level.h"
+
+namespace pincut {
+
+void LevelItem::Fields(FieldVisitor&) {}
+
+void LevelItem::OnInit() {
+  Pos = transform()->position();
+  Rotation = transform()->localEulerAngles();
+  Scale = transform()->localScale();
+}
+
+void LevelItem::OnReset() {
+  transform()->SetPosition(Pos);
+  transform()->SetLocalEulerAngles(Rotation);
+  transform()->SetLocalScale(Scale);
+}
+
+}  // namespace pincut

@@ -1,0 +1,309 @@
+// The level-complete screens of the screen manager: the choice of screen, the
+// coin flight, key progress, the video offers and the way on to the next level.
+#include "engine/assets/Resources.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/audio/AudioManager.h"
+#include "game/cutting/Scissor.h"
+#include "game/data/UserData.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/Level.h"
+#include "game/flow/LevelManager.h"
+#include "game/platform/ADHelper.h"
+#include "game/store/StoreUI.h"
+#include "game/ui/NextWaveScreens.h"
+#include "game/ui/UIManager.h"
+
+namespace pincut {
+namespace {
+
+void Click() {
+  if (AudioManager::Instance) AudioManager::Instance->PlayAudio(3);
+}
+
+template <class T>
+void Show(const Ref<T>& ref, bool shown) {
+  if (T* t = ref) t->gameObject()->SetActive(shown);
+}
+void Show(const Ref<SceneObject>& ref, bool shown) {
+  if (SceneObject* o = ref) o->SetActive(shown);
+}
+
+LevelManager* Loader() {
+  GameManager* gm = GameManager::Instance;
+  return gm ? gm->levelManager.get() : nullptr;
+}
+
+int LevelCoins() { return GameManager::Instance ? GameManager::Instance->PassLevelRewardCOIN : 0; }
+
+LevelType PassedKind() {
+  return GameManager::Instance ? GameManager::Instance->nowLevelData.NowLevelType() : LevelType::Small;
+}
+
+// Price of the next ball: the same rule as the store's coin unlock.
+int NextBallPrice() {
+  int owned = 0;
+  for (int id = 0; id <= 17; ++id)
+    if (UserData::isUnLockedGoods(id)) ++owned;
+  return 400 + 100 * owned;
+}
+
+}  // namespace
+
+void UIManager::ShowLevelDone() {
+  if (LevelManager* lm = Loader(); lm && lm->cor) lm->StopRoutine(lm->cor);
+  if (GameManager::Instance) GameManager::Instance->isPause = true;
+  SetSkipLevelBtnState(false);
+  HideResetBtn();
+  if (Text* t = NextCOINText) t->text = std::to_string(LevelCoins());
+  Show(LevelDonePANEL, true);
+  Show(CoinPanel, true);
+
+  PassUIType type;
+  if (isGetLuckBox) {
+    isGetLuckBox = false;
+    type = PassUIType::LuckBox;
+  } else if (PassedKind() == LevelType::Reward) {
+    type = PassUIType::WachVideo;
+  } else if (isGetKey) {
+    type = PassUIType::KeyPropress;
+  } else if (PassedKind() == LevelType::Boss && UserData::CoinNum() >= NextBallPrice()) {
+    type = PassUIType::UnLockBall;
+  } else {
+    type = PassUIType::Normal;
+  }
+  hasPassUI = true;
+  lastPassUI = type;
+  Log::Game(std::string("PassUI-->") + PassUITypeName(type));
+  ADHelper::ShowInter();
+
+  switch (type) {
+    case PassUIType::Normal:
+      OnClikNothanksBtn();
+      break;
+    case PassUIType::LuckBox:
+      Show(coinGroups, false);
+      Show(nextLevelBtn, false);
+      Show(keyPanel, false);
+      Show(PassLevelByLuckBoxUI, true);
+      break;
+    case PassUIType::KeyPropress:
+      Show(coinGroups, true);
+      Show(nextLevelBtn, false);
+      Show(keyPanel, true);
+      Show(newBallToStoreBtn, false);
+      StartRoutine(UpdateKeyPropress());
+      break;
+    case PassUIType::WachVideo:
+      Show(coinGroups, true);
+      Show(vedioBtn, true);
+      Show(noThanksBtn, true);
+      Show(nextLevelBtn, false);
+      Show(keyPanel, false);
+      Show(newBallToStoreBtn, false);
+      Show(PassLevelByLuckBoxUI, false);
+      DoCoinAnimation(GetCoinWay::LevelDone, LevelCoins());
+      break;
+    case PassUIType::UnLockBall:
+      Show(coinGroups, true);
+      Show(vedioBtn, false);
+      Show(noThanksBtn, false);
+      Show(nextLevelBtn, true);
+      Show(keyPanel, false);
+      Show(newBallToStoreBtn, true);
+      Show(PassLevelByLuckBoxUI, false);
+      DoCoinAnimation(GetCoinWay::LevelDone, LevelCoins());
+      break;
+  }
+}
+
+void UIManager::OnClikNothanksBtn() {
+  Click();
+  Show(coinGroups, true);
+  Show(vedioBtn, false);
+  Show(noThanksBtn, false);
+  Show(nextLevelBtn, true);
+  Show(keyPanel, false);
+  Show(newBallToStoreBtn, false);
+  Show(PassLevelByLuckBoxUI, false);
+  DoCoinAnimation(GetCoinWay::LevelDone, LevelCoins());
+}
+
+void UIManager::OnClikVedioGetCoinBtn() {
+  ADHelper::ShowVideo([this] {
+    Click();
+    Show(vedioBtn, false);
+    Show(noThanksBtn, false);
+    Show(nextLevelBtn, true);
+    DoCoinAnimation(GetCoinWay::LevelDone, 5 * LevelCoins());
+  });
+}
+
+void UIManager::OnClikVedioGetCoinRefuseBtn() {
+  Show(vedioBtn, false);
+  Show(noThanksBtn, false);
+  Show(nextLevelBtn, true);
+  Click();
+}
+
+void UIManager::OnClikStoreBtn() {
+  Click();
+  if (StoreUI* store = storeUI) {
+    store->isPassUIEnter = true;
+    store->OnClikStoreBtn();
+  }
+}
+
+Routine UIManager::UpdateKeyPropress() {
+  Transform* panel = keyPanel;
+  if (panel) {
+    for (int i = 0; i < panel->childCount(); ++i) {
+      Transform* slot = panel->GetChild(i);
+      if (Transform* get = slot->Find("Get")) get->gameObject()->SetActive(false);
+      if (Transform* notGet = slot->Find("NotGet")) notGet->gameObject()->SetActive(true);
+    }
+  }
+  for (int i = 0; i < UserData::NowKeyNumber(); ++i) {
+    if (i >= 3) continue;  // keys beyond the third take no time and light nothing
+    Transform* slot = panel ? panel->GetChild(i) : nullptr;
+    if (Transform* get = slot ? slot->Find("Get") : nullptr) {
+      get->gameObject()->SetActive(true);
+      Ref<Transform> pulse(get);
+      Tweens::Scale(get, vec3(1.1f), 0.5f).OnComplete([pulse] {
+        if (pulse) Tweens::Scale(pulse, vec3(1), 0.1f);
+      });
+    }
+    co_await Wait::Seconds(0.5);
+  }
+  co_await Wait::Seconds(1.0);
+  if (UserData::NowKeyNumber() >= 3) {
+    UserData::NowKeyNumber(0);
+    isGetKey = false;
+    isGetKeyToBox = true;
+    Show(nextLevelBtn, true);
+  } else {
+    Show(coinGroups, true);
+    Show(vedioBtn, false);
+    Show(noThanksBtn, false);
+    Show(nextLevelBtn, true);
+    Show(newBallToStoreBtn, false);
+    Show(PassLevelByLuckBoxUI, false);
+    DoCoinAnimation(GetCoinWay::LevelDone, LevelCoins());
+  }
+  if (LevelManager* lm = Loader()) lm->nowLevelGetKeyTemp = 0;
+}
+
+void UIManager::ShowLuckBoxDone() {
+  HideResetBtn();
+  if (Text* t = NextCOINText) t->text = std::to_string(LevelCoins());
+  Show(LevelDonePANEL, true);
+  Show(CoinPanel, true);
+  Show(PassLevelByLuckBoxUI, true);
+  Show(coinGroups, false);
+  Show(keyPanel, false);
+}
+
+void UIManager::OnOpenByVedioBtn() {
+  ADHelper::ShowVideo([this] {
+    Click();
+    Show(PassLevelByLuckBoxUI, false);
+    if (GiftUI* gift = giftUI)
+      gift->Init();
+    else
+      Log::Error("the gift screen is not in this build; its opening is skipped");
+  });
+}
+
+void UIManager::OnNothanksBtn_With_LuckBoxUI() {
+  Click();
+  Show(PassLevelByLuckBoxUI, false);
+  DoCoinAnimation(GetCoinWay::LevelDone, LevelCoins());
+}
+
+void UIManager::OnClikNextLevelBtnBtn() {
+  Click();
+  if (isGetKeyToBox) {
+    if (LuckBoxUI* box = luckBoxUI)
+      box->Init();
+    else
+      Log::Error("the lucky box screen is not in this build; its opening is skipped");
+    isGetKeyToBox = false;
+  } else {
+    Show(keyPanel, false);
+    Show(coinGroups, false);
+    Show(LevelDonePANEL, false);
+    Show(CoinPanel, false);
+    isGetKey = false;
+    isGetLuckBox = false;
+    Show(luckBoxICON, false);
+    GameManager* gm = GameManager::Instance;
+    if (gm) {
+      gm->isPause = false;
+      gm->PassBossLevel();
+    }
+    if (LevelManager* lm = Loader(); lm && lm->nowLevel) lm->nowLevel->OnUpdateBG();
+  }
+  if (Scissor::Instance) Scissor::Instance->isActiveScissor = true;
+}
+
+void UIManager::SkipLevel() {
+  ADHelper::ShowVideo([this] {
+    Click();
+    if (GameManager::Instance) GameManager::Instance->PassLevel();
+    SetSkipLevelBtnState(false);
+  });
+}
+
+void UIManager::FailSkipLevel() {
+  ADHelper::ShowVideo([this] {
+    Click();
+    SetSkipLevelBtnState(false);
+    ShowResetBtn();
+  });
+}
+
+void UIManager::DoCoinAnimation(GetCoinWay getCoinWay, int coinCount) {
+  Show(CoinPanel, true);
+  Show(coinGroups, true);
+  Ref<Transform> start = getCoinWay == GetCoinWay::LevelDone ? coinStartPos_PassLevel : coinStartPos_Store_Video;
+  StartRoutine(IE_DoCoinAnimation(start, coinCount));
+}
+
+Routine UIManager::IE_DoCoinAnimation(Ref<Transform> startPos, int coinCount) {
+  if (Text* t = NextCOINText) t->text = std::to_string(coinCount);
+  const vec3 from = startPos ? startPos->position() : transform()->position();
+  auto tpl = Resources::Load("COIN");
+  std::vector<Ref<SceneObject>> coins;
+  for (int i = 0; i < 4; ++i) {
+    SceneObject* coin = Resources::Instantiate(tpl, transform());
+    if (coin) coin->transform()->SetPosition(from);
+    coins.emplace_back(coin);
+  }
+  // Burst out along the four directions, then gather into the counter's icon.
+  const float offsets[4][2] = {{100, 0}, {-100, 0}, {0, 100}, {0, -100}};
+  for (int i = 0; i < 4; ++i) {
+    SceneObject* coin = coins[i];
+    if (!coin) continue;
+    if (offsets[i][0] != 0)
+      Tweens::MoveX(coin->transform(), from.x + offsets[i][0], 0.5f, false);
+    else
+      Tweens::MoveY(coin->transform(), from.y + offsets[i][1], 0.5f, false);
+  }
+  co_await Wait::Seconds(0.8);
+  const vec3 target = upCoinIcon ? upCoinIcon->transform()->position() : from;
+  for (int i = 0; i < 4; ++i)
+    if (SceneObject* coin = coins[i]) Tweens::Move(coin->transform(), target, Random::Range(0.3f, 0.58f));
+  if (AudioManager::Instance) AudioManager::Instance->PlayGetCoin();
+  co_await Wait::Seconds(0.58);
+  for (auto& coin : coins)
+    if (SceneObject* c = coin) Scene::Destroy(c);
+  UserData::CoinNum(UserData::CoinNum() + coinCount);
+  if (Text* t = upCoinText) t->text = std::to_string(UserData::CoinNum());
+}
+
+}  // namespace pincut
