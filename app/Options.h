@@ -11,10 +11,10 @@ namespace pincut {
 // What the command line asked for.
 struct Options {
   bool isHeadless = false;
-  std::optional<int> frames;       // stop after this many frames; absent: until the player quits
-  std::string levelKind;           // --level Kind/N: "Small", "Boss" or "Reward"
-  int levelNumber = 0;             // ... and N (from 1)
-  std::string dataDir;             // empty: the user's data directory
+  std::optional<int> frames;  // stop after this many frames; absent: until the player quits
+  std::string levelKind;      // --level Kind/N: "Small", "Boss" or "Reward"
+  int levelNumber = 0;        // ... and N (from 1)
+  std::string dataDir;        // empty: the user's data directory
   std::optional<uint64_t> seed;
   std::string scriptFile;
   bool isReport = false;
@@ -38,8 +38,8 @@ struct FlagSpec {
 // The program's flags, in the order the usage lists them.
 std::span<const FlagSpec> Flags();
 
-// The program has no window yet: without --headless it runs headless (see Runner).
-inline constexpr bool kIsWindowBuilt = false;
+// Without --headless the program opens its window (see Runner).
+inline constexpr bool kIsWindowBuilt = true;
 
 struct ParsedCommandLine {
   enum class Outcome { Run, Help, BadUsage, NotBuilt };

@@ -12,6 +12,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/Desktop.h"
+#include "game/platform/HostSim.h"
 #include "engine/prefs/Preferences.h"
 
 namespace pincut {
@@ -23,11 +25,54 @@ volatile std::sig_atomic_t g_isStopRequested = 0;
 
 extern "C" void OnStopSignal(int) { g_isStopRequested = 1; }
 
+bool IsLastFrame(const Scene& scene, const Options& options) {
+  return options.frames && scene.clock().frameCount >= *options.frames;
+}
+
+void RunHeadless(Scene& scene, const Options& options) {
+  while (!g_isStopRequested && !IsLastFrame(scene, options)) scene.Tick(kHeadlessFrameSeconds);
+}
+
+// The window (or, for a screenshot without a display, SDL's offscreen
+// driver). A screenshot run ticks a fixed 1/60 s so its picture repeats; a
+// played session follows the wall clock. Returns false when the screenshot
+// could not be written.
+bool RunWindowed(Scene& scene, const Options& options, bool& opened, const std::shared_ptr<HostSim>& hostSim) {
+  const bool isShot = !options.screenshotFile.empty();
+  DesktopDef def;
+  def.window.allowOffscreen = isShot;
+  def.window.forceOffscreen = options.isHeadless;
+  // Nobody waits for a picture: no vsync, no sound.
+  def.window.vsync = !isShot;
+  def.audio = !options.isHeadless && !isShot;
+  auto desktop = Desktop::Open(def);
+  opened = desktop != nullptr;
+  if (!desktop) return false;
+  desktop->Attach(scene);
+  // The stand-in host plays a phone: the mouse is its finger.
+  if (hostSim)
+    desktop->SetInputFilter([hostSim](InputSystem& input, const RawInputEvent& e) { hostSim->FeedMouse(input, e); });
+  const float frameSeconds = isShot ? kHeadlessFrameSeconds : 0;
+  FramePixels last;
+  while (!g_isStopRequested && !IsLastFrame(scene, options)) {
+    const Desktop::FrameResult r = desktop->Frame(scene, frameSeconds);
+    if (r == Desktop::FrameResult::Quit) break;
+    if (r == Desktop::FrameResult::Waiting) continue;
+    // Without --frames the last frame is whichever comes before the window
+    // closes: keep each one (a screenshot session only).
+    if (isShot && (!options.frames || IsLastFrame(scene, options))) last = desktop->Capture();
+    desktop->Present();
+  }
+  if (!isShot) return true;
+  return WritePng(last, options.screenshotFile);
+}
+
 }  // namespace
 
 std::filesystem::path DefaultDataDir() {
   // The XDG rules: a relative XDG_DATA_HOME is to be ignored.
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') return std::filesystem::path(xdg) / "pincut";
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
+    return std::filesystem::path(xdg) / "pincut";
   const char* home = std::getenv("HOME");
   if (!home || !home[0]) {
     const passwd* user = getpwuid(getuid());
@@ -43,6 +88,8 @@ int RunProgram(Options options) {
     options.isReport = true;
     if (!options.frames) options.frames = kFramesWithoutWindow;
   }
+  const bool wantsWindow = !options.isHeadless || !options.screenshotFile.empty();
+  int exitCode = 0;
   Log::SetKeepGameLog(options.isLogAll);
   if (options.seed) Random::InitState(*options.seed);
   // A store that cannot be opened has said why on the error channel; the session then runs on memory.
@@ -51,14 +98,29 @@ int RunProgram(Options options) {
   g_isStopRequested = 0;
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
+  // Before the scene: the bridge looks the host up when it is created.
+  std::shared_ptr<HostSim> hostSim;
+  if (options.isHostSim) hostSim = HostSim::Install([] { g_isStopRequested = 1; });
   {
     Scene scene;
-    while (!g_isStopRequested && (!options.frames || scene.clock().frameCount < *options.frames))
-      scene.Tick(kHeadlessFrameSeconds);
+    if (hostSim) hostSim->screen().Attach(scene);
+    if (wantsWindow) {
+      bool opened = false;
+      if (!RunWindowed(scene, options, opened, hostSim)) exitCode = 1;
+      if (!opened && options.screenshotFile.empty()) {
+        // No window to play in: run as --headless would rather than not at all.
+        Log::Error("no window could be opened; running headless");
+        exitCode = 0;
+        if (!options.frames) options.frames = kFramesWithoutWindow;
+        RunHeadless(scene, options);
+      }
+    } else {
+      RunHeadless(scene, options);
+    }
     if (options.isReport) std::cout << ReportLine(BuildReport({scene, options})) << std::endl;
   }
   Preferences::Close();
-  return 0;
+  return exitCode;
 }
 
 }  // namespace pincut

@@ -17,11 +17,3 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   # Coroutines are standard in C++20; clang 14 still warns about the experimental header path.
   target_compile_options(pincut_options INTERFACE -Wno-deprecated-experimental-coroutine)
 endif()
-if(PINCUT_FUZZ)
-  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-    message(FATAL_ERROR "PINCUT_FUZZ needs clang with libFuzzer: use the fuzz preset")
-  endif()
-  # Coverage for the fuzzer in every library; only the fuzz targets link libFuzzer's main.
-  target_compile_options(pincut_options INTERFACE -fsanitize=fuzzer-no-link)
-  target_link_options(pincut_options INTERFACE -fsanitize=fuzzer-no-link)
-endif()

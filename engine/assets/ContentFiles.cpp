@@ -13,6 +13,7 @@
 #include "engine/assets/ContentError.h"
 #include "engine/assets/JsonFieldReader.h"
 #include "engine/assets/TemplateCompiler.h"
+#include "engine/core/ContentPath.h"
 
 #ifndef PINCUT_DEFAULT_ASSETS_DIR
 #define PINCUT_DEFAULT_ASSETS_DIR "assets"
@@ -102,6 +103,8 @@ void SetRoot(std::string dir) {
   State& s = S();
   s.root = std::move(dir);
   s.rootSet = true;
+  // Sounds, materials and sprites find their files through ContentPath.
+  ContentPath::SetRoot(s.root);
   ClearCache();
 }
 

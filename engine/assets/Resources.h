@@ -31,7 +31,8 @@
 // transform; any other Ref<T> the first component that is a T (or the named
 // one, which must be a T). A reference written inside a nested template stays
 // inside each copy of it; one written in an override points into the file that
-// wrote it. Names in paths cannot hold '/' or '#'.
+// wrote it. Each step of a path takes the first child of that name; names in
+// paths cannot hold '/' or '#'.
 //
 // Assets: {"asset": "Balls/0"}, loaded by the loader of the field's asset kind.
 //

@@ -86,7 +86,10 @@ class Template : public Asset {
   int componentCount_ = 0;
   // Keyed by the JSON value they were read from (stable: the sources are owned).
   std::unordered_map<const nlohmann::json*, ResolvedRef> refs_;
+  // Other templates are not held here but found again by path (through the
+  // cache): templates that name each other must not keep each other alive.
   std::unordered_map<const nlohmann::json*, std::shared_ptr<Asset>> assets_;
+  std::unordered_map<const nlohmann::json*, std::string> templateAssets_;
   std::shared_ptr<const ContentSource> source_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/ContentFiles.h"
 #include "engine/assets/JsonFieldReader.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -29,9 +30,15 @@ class TemplateBuilder::Resolver final : public JsonFieldReader::Hooks {
 
   bool AssetField(JsonFieldReader& r, const JsonFieldReader::Value& v, const std::string& path,
                   AssetSlot& slot) override {
-    auto it = t_.assets_.find(v.json);
-    if (it == t_.assets_.end() || !slot.assign(it->second))
-      return r.Fail(ContentErrorKind::MissingAsset, v, "\"" + path + "\" was not loaded");
+    std::shared_ptr<Asset> asset;
+    if (auto it = t_.assets_.find(v.json); it != t_.assets_.end()) {
+      asset = it->second;
+    } else if (auto named = t_.templateAssets_.find(v.json); named != t_.templateAssets_.end()) {
+      // Cached, unless the cache was cleared since; then it loads again.
+      asset = content_files::AssetFor(Template::kKind, named->second);
+    }
+    if (!asset || !slot.assign(asset))
+      return r.Fail(ContentErrorKind::MissingAsset, v, "\"" + path + "\" could not be loaded");
     return true;
   }
 

@@ -112,7 +112,10 @@ class TemplateCompiler::Checker final : public JsonFieldReader::Hooks {
     if (!slot.assign(asset))
       return r.Fail(ContentErrorKind::WrongType, v,
                     "\"" + path + "\" is a " + asset->Kind() + ", the field holds a " + slot.kind);
-    c_.t_.assets_[v.json] = std::move(asset);
+    if (asset->Kind() == std::string_view(Template::kKind))
+      c_.t_.templateAssets_[v.json] = path;
+    else
+      c_.t_.assets_[v.json] = std::move(asset);
     return true;
   }
 
@@ -239,6 +242,7 @@ bool TemplateCompiler::CompileNested(const json& j, const std::string& ptr, cons
   Rebase(out, path);
   t_.refs_.insert(nested->refs_.begin(), nested->refs_.end());
   t_.assets_.insert(nested->assets_.begin(), nested->assets_.end());
+  t_.templateAssets_.insert(nested->templateAssets_.begin(), nested->templateAssets_.end());
   if (!ReadObjectValues(j, ptr, out)) return false;
   if (auto it = j.find("set"); it != j.end() && !ApplyOverrides(*it, JsonPointerAppend(ptr, "set"), out))
     return false;

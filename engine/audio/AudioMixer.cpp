@@ -1,6 +1,7 @@
 #include "engine/audio/AudioMixer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -128,7 +129,10 @@ void AudioMixer::SetBackend(std::unique_ptr<AudioBackend> backend) {
   if (old) old->Stop();
   if (!backend) return;
   if (!backend->Start(*this)) {
-    Log::Error(std::string("audio: the ") + backend->name() + " output did not start; the game runs muted");
+    // Said once per run: a game that reopens its output must not fill the log.
+    static std::atomic<bool> told{false};
+    if (!told.exchange(true))
+      Log::Error(std::string("audio: the ") + backend->name() + " output did not start; the game runs muted");
     return;
   }
   std::lock_guard lock(mutex_);

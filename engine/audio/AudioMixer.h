@@ -25,7 +25,7 @@ class AudioBackend {
 
 // Playback settings of one voice, as its AudioSource has them.
 struct VoiceSettings {
-  float volume = 1;  // 0..1
+  float volume = 1;   // 0..1
   bool mute = false;  // silent, yet it plays on (its position advances)
   bool loop = false;
 };

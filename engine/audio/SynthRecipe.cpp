@@ -56,7 +56,8 @@ class Reader {
 
   void OnlyKeys(std::initializer_list<const char*> allowed) {
     if (!ok_) return;
-    for (auto& [key, value] : j_.items()) {
+    for (auto& item : j_.items()) {
+      const std::string& key = item.key();
       if (std::none_of(allowed.begin(), allowed.end(), [&](const char* k) { return key == k; })) {
         Fail(pointer_ + "/" + key, "no such key here");
         return;
@@ -140,7 +141,8 @@ bool ReadVoice(const json& j, const std::string& pointer, const std::string& whe
                          std::all_of(p.begin(), p.end(), [](const json& n) { return n.is_number(); });
       if (!shape || p[0].get<double>() <= 0 || p[0].get<double>() > 64 || p[1].get<double>() < 0 ||
           (p.size() == 3 && p[2].get<double>() <= 0)) {
-        r.Fail(r.Pointer("partials") + "/" + std::to_string(i), "[ratio > 0, volume >= 0] or [ratio, volume, decay factor > 0]");
+        r.Fail(r.Pointer("partials") + "/" + std::to_string(i),
+               "[ratio > 0, volume >= 0] or [ratio, volume, decay factor > 0]");
         break;
       }
       v.partials.push_back({p[0].get<double>(), p[1].get<double>(), p.size() == 3 ? p[2].get<double>() : 1.0});
@@ -193,7 +195,8 @@ bool ReadRecipe(const json& doc, const std::string& where, Recipe& recipe) {
   if (ok && (!voices || voices->empty() || voices->size() > 64)) r.Fail("/voices", "a list of 1 to 64 voices");
   for (size_t i = 0; ok && voices && i < voices->size(); ++i) {
     Voice v;
-    if (ReadVoice((*voices)[i], "/voices/" + std::to_string(i), where, v)) recipe.voices.push_back(v);
+    ok = ReadVoice((*voices)[i], "/voices/" + std::to_string(i), where, v);
+    recipe.voices.push_back(v);
   }
   return ok;
 }
@@ -323,8 +326,7 @@ std::shared_ptr<AudioClip> Render(const Recipe& recipe, const std::string& where
   double end = 0;
   for (const Voice& v : recipe.voices) end = std::max(end, v.start + v.duration + v.release);
   if (recipe.echoMix > 0 && recipe.echoDelay > 0) {
-    const int repeats =
-        recipe.echoFeedback > 0 ? int(std::ceil(std::log(0.01) / std::log(recipe.echoFeedback))) : 1;
+    const int repeats = recipe.echoFeedback > 0 ? int(std::ceil(std::log(0.01) / std::log(recipe.echoFeedback))) : 1;
     end += recipe.echoDelay * std::min(repeats, 40);
   }
   const double length = std::min(kMaxSeconds, recipe.length > 0 ? recipe.length : end);
@@ -332,12 +334,12 @@ std::shared_ptr<AudioClip> Render(const Recipe& recipe, const std::string& where
   const size_t frames = std::max<size_t>(1, size_t(std::llround(length * rate)));
   const size_t fade = std::min(frames, size_t(std::llround(recipe.crossfade * rate)));
   std::vector<float> mix(frames + fade, 0.0f);
-  for (size_t i = 0; i < recipe.voices.size(); ++i) RenderVoice(recipe.voices[i], recipe, recipe.seed + uint32_t(i), mix);
+  for (size_t i = 0; i < recipe.voices.size(); ++i)
+    RenderVoice(recipe.voices[i], recipe, recipe.seed + uint32_t(i), mix);
   if (recipe.echoMix > 0) {
     const size_t delay = std::max<size_t>(1, size_t(std::llround(recipe.echoDelay * rate)));
     std::vector<float> echo(mix.size(), 0.0f);
-    for (size_t i = delay; i < mix.size(); ++i)
-      echo[i] = mix[i - delay] + float(recipe.echoFeedback) * echo[i - delay];
+    for (size_t i = delay; i < mix.size(); ++i) echo[i] = mix[i - delay] + float(recipe.echoFeedback) * echo[i - delay];
     for (size_t i = 0; i < mix.size(); ++i) mix[i] += float(recipe.echoMix) * echo[i];
   }
   if (fade > 0) {

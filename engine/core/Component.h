@@ -88,3 +88,4 @@ class Component : public Object {
 
 // GetComponent and friends are defined with SceneObject.
 #include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"

@@ -1,6 +1,10 @@
 #include "engine/core/ContentPath.h"
 
 #include <cstdlib>
+
+#ifndef PINCUT_DEFAULT_ASSETS_DIR
+#define PINCUT_DEFAULT_ASSETS_DIR "assets"
+#endif
 #include <filesystem>
 
 namespace pincut {
@@ -32,7 +36,7 @@ void ContentPath::SetRoot(std::string directory) { ExplicitRoot() = std::move(di
 std::string ContentPath::Root() {
   if (!ExplicitRoot().empty()) return ExplicitRoot();
   if (const char* env = std::getenv("PINCUT_ASSETS"); env && *env) return env;
-  return "assets";
+  return PINCUT_DEFAULT_ASSETS_DIR;
 }
 
 bool ContentPath::IsSafe(std::string_view path) {

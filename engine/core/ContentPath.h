@@ -9,8 +9,8 @@ namespace pincut {
 class ContentPath {
  public:
   // The folder content paths are relative to: the one set here (the program's
-  // --assets, a test's temporary folder), else $PINCUT_ASSETS, else "assets" in
-  // the working directory.
+  // --assets, a test's temporary folder; Resources::SetRoot sets it too), else
+  // $PINCUT_ASSETS, else the source tree's assets/ - the same rule as Resources.
   static void SetRoot(std::string directory);
   static std::string Root();
 

@@ -48,9 +48,7 @@ void ScriptPlayer::Expand() {
   std::stable_sort(steps_.begin(), steps_.end(), [](const Step& a, const Step& b) { return a.frame < b.frame; });
 }
 
-std::string ScriptPlayer::Where(const Step& s) const {
-  return script_.fileName + ":" + std::to_string(s.source->line);
-}
+std::string ScriptPlayer::Where(const Step& s) const { return script_.fileName + ":" + std::to_string(s.source->line); }
 
 std::optional<vec2> ScriptPlayer::ScreenPoint(const Step& s) {
   if (s.press >= 0) {

@@ -26,9 +26,9 @@ class ScriptPlayer {
     int64_t frame;
     Kind kind;
     const ScriptEvent* source;
-    bool world = false;   // `point` is on the z = 0 plane
+    bool world = false;  // `point` is on the z = 0 plane
     vec2 point{0};
-    int press = -1;       // index of the press whose target point this step uses
+    int press = -1;  // index of the press whose target point this step uses
   };
   void Expand();
   std::optional<vec2> ScreenPoint(const Step& s);

@@ -163,7 +163,9 @@ ScriptParseResult ScriptedInput::LoadFile(const std::string& path) {
   return Parse(buffer.str(), path);
 }
 
-void ScriptedInput::Attach(Scene& scene, InputScript script) { scene.System<InputSystem>().AttachScript(std::move(script)); }
+void ScriptedInput::Attach(Scene& scene, InputScript script) {
+  scene.System<InputSystem>().AttachScript(std::move(script));
+}
 
 void ScriptedInput::SetPressResolver(PressResolver resolver) { Resolver() = std::move(resolver); }
 

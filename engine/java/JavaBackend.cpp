@@ -25,6 +25,37 @@ RuntimeState& State() {
 
 }  // namespace
 
+std::string JavaParameterSignature(std::span<const JavaArg> args) {
+  std::string sig = "(";
+  for (const JavaArg& a : args) {
+    if (std::holds_alternative<int32_t>(a))
+      sig += "I";
+    else if (std::holds_alternative<std::vector<int64_t>>(a))
+      sig += "[J";
+    else
+      sig += "Ljava/lang/String;";
+  }
+  return sig + ")";
+}
+
+std::string JavaSignature(std::span<const JavaArg> args, JavaType result) {
+  const char* returned = "V";
+  switch (result) {
+    case JavaType::Void:
+      break;
+    case JavaType::Boolean:
+      returned = "Z";
+      break;
+    case JavaType::String:
+      returned = "Ljava/lang/String;";
+      break;
+    case JavaType::Object:
+      returned = "Ljava/lang/Object;";
+      break;
+  }
+  return JavaParameterSignature(args) + returned;
+}
+
 void JavaRuntime::Install(std::shared_ptr<JavaBackend> backend) {
   RuntimeState& s = State();
   std::lock_guard lock(s.mutex);

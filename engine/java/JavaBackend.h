@@ -1,5 +1,7 @@
 #pragma once
 #include <memory>
+#include <span>
+#include <string>
 #include <string_view>
 
 #include "engine/java/JavaClass.h"
@@ -17,6 +19,12 @@ class JavaBackend {
   // `name` is dotted ("com.game.util.VelaAndroidVibrator"). Raises JavaError.
   virtual std::shared_ptr<JavaClassPeer> FindClass(std::string_view name) = 0;
 };
+
+// JNI's spelling of a call's parameters, "(I[JLjava/lang/String;)", and of the
+// whole signature with the result ("...)Z"; an object result reads
+// "Ljava/lang/Object;"). Backends tell overloads apart by it.
+std::string JavaParameterSignature(std::span<const JavaArg> args);
+std::string JavaSignature(std::span<const JavaArg> args, JavaType result);
 
 class JavaRuntime {
  public:

@@ -3,6 +3,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/java/JavaBackend.h"
 #include "engine/java/JavaText.h"
 
 namespace pincut {
@@ -20,20 +21,6 @@ struct AttachedThread {
     if (vm) vm->DetachCurrentThread();
   }
 };
-
-const char* ReturnSignature(JavaType result) {
-  switch (result) {
-    case JavaType::Void:
-      return "V";
-    case JavaType::Boolean:
-      return "Z";
-    case JavaType::String:
-      return "Ljava/lang/String;";
-    case JavaType::Object:
-      return "Ljava/lang/Object;";
-  }
-  return "V";
-}
 
 std::string ClassName(const JniShared& jni, JNIEnv* env, jclass type) {
   jstring name = static_cast<jstring>(env->CallObjectMethod(type, jni.classGetName));
@@ -113,19 +100,6 @@ std::string ReadJavaString(JNIEnv* env, jstring text) {
   return Utf16ToUtf8(wide);
 }
 
-std::string ParameterSignature(std::span<const JavaArg> args) {
-  std::string sig = "(";
-  for (const JavaArg& a : args) {
-    if (std::holds_alternative<int32_t>(a))
-      sig += "I";
-    else if (std::holds_alternative<std::vector<int64_t>>(a))
-      sig += "[J";
-    else
-      sig += "Ljava/lang/String;";
-  }
-  return sig + ")";
-}
-
 JniClass::JniClass(std::shared_ptr<JniShared> jni, jclass global, std::string name)
     : jni_(std::move(jni)), class_(global), name_(std::move(name)) {}
 
@@ -138,7 +112,7 @@ JniClass::~JniClass() {
 
 jmethodID JniClass::Method(JNIEnv* env, std::string_view method, std::span<const JavaArg> args, JavaType result,
                            bool isStatic) {
-  const std::string signature = ParameterSignature(args) + ReturnSignature(result);
+  const std::string signature = JavaSignature(args, result);
   std::string key = (isStatic ? "static " : "") + std::string(method) + signature;
   {
     std::lock_guard lock(mutex_);
@@ -209,7 +183,7 @@ jmethodID JniClass::FindByReflection(JNIEnv* env, std::string_view method, std::
     if (id) return id;
   }
   throw JavaError("no " + std::string(isStatic ? "static " : "") + "method " + std::string(method) +
-                  ParameterSignature(args) + " returning an object in " + name_);
+                  JavaParameterSignature(args) + " returning an object in " + name_);
 }
 
 JavaValue JniClass::Invoke(JNIEnv* env, jobject target, bool isStatic, jmethodID id, std::string_view method,

@@ -65,9 +65,6 @@ void ThrowIfPending(const JniShared& jni, JNIEnv* env, std::string_view context 
 jstring NewJavaString(JNIEnv* env, std::string_view text);
 std::string ReadJavaString(JNIEnv* env, jstring text);
 
-// "(I[JLjava/lang/String;)" for the given arguments.
-std::string ParameterSignature(std::span<const JavaArg> args);
-
 // One Java class: its global reference and the method ids resolved so far.
 class JniClass {
  public:

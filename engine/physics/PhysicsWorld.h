@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 
 class btDiscreteDynamicsWorld;
+class btDynamicsWorld;
 class btCollisionObject;
 class btRigidBody;
 class btTransform;
@@ -98,7 +99,7 @@ class PhysicsWorld : public SceneSystem {
   void AddObject(detail::ColliderRecord& rec);
   void WakeTouching(btCollisionObject* object);
   void ApplyBodyProps(detail::BodyRecord& rec);
-  void SyncBodyFromTransform(detail::BodyRecord& rec, bool stepping, float stepSeconds);
+  void SyncBodyFromTransform(detail::BodyRecord& rec);
   void PlaceTriggersOf(detail::BodyRecord& rec);
   void PlaceStatic(detail::ColliderRecord& rec);
   void WriteBack();

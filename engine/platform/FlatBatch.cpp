@@ -51,6 +51,12 @@ void FlatBatch::SetPicture(unsigned texture) {
   picture_ = texture;
 }
 
+void FlatBatch::SetText(unsigned texture) {
+  if (texture == text_) return;
+  Flush();
+  text_ = texture;
+}
+
 void FlatBatch::SetClip(const ClipRect& clip) {
   if (clip == clip_) return;
   Flush();

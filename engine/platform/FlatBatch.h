@@ -37,6 +37,8 @@ class FlatBatch {
   void Begin(const mat4& viewProjection, unsigned textTexture);
   // The picture texture for what follows (0: plain white).
   void SetPicture(unsigned texture);
+  // The text atlas for what follows (a signed-distance or coverage atlas in red).
+  void SetText(unsigned texture);
   void SetClip(const ClipRect& clip);
   // Corners in order around the quad.
   void Quad(const FlatVertex& a, const FlatVertex& b, const FlatVertex& c, const FlatVertex& d);

@@ -5,7 +5,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Gl.h"
+#include "engine/platform/RopePass.h"
 #include "engine/platform/Shaders.h"
+#include "engine/platform/UiPass.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -20,7 +22,7 @@ const vec3 kDefaultLightDirection = glm::normalize(vec3(0.35f, -0.8f, 0.45f));
 
 vec4 Premultiplied(Color c) { return vec4(vec3(c) * c.a, c.a); }
 
-struct Light {
+struct MainLight {
   vec3 direction = kDefaultLightDirection;
   vec3 color{0.9f};
 };
@@ -45,6 +47,10 @@ bool GlRenderer::Init() {
   if (!depth_.Build("depth", shaders::kDepthVertex, shaders::kDepthFragment)) return false;
   if (!flatProgram_.Build("flat", shaders::kFlatVertex, shaders::kFlatFragment)) return false;
   flat_ = std::make_unique<FlatBatch>(flatProgram_);
+  ui_ = std::make_unique<UiPass>(*this);
+  ropes_ = std::make_unique<RopePass>();
+  passes_.push_back({0, [this](Scene& scene, const RenderList&, GlRenderer& r) { ropes_->Draw(scene, r); }});
+  passes_.push_back({1, [this](Scene& scene, const RenderList&, GlRenderer&) { ui_->Draw(scene); }});
 
   // The default particle: a soft round dot, premultiplied.
   constexpr int kDot = 32;
@@ -61,7 +67,7 @@ bool GlRenderer::Init() {
 }
 
 void GlRenderer::SetLights(const RenderList& list) {
-  Light main;
+  MainLight main;
   bool found = false;
   int points = 0;
   vec3 pointPosition[4], pointColor[4];
@@ -219,25 +225,29 @@ void GlRenderer::DrawLitMesh(const std::shared_ptr<const Mesh>& mesh, const Mate
   glFrontFace(GL_CW);
 }
 
-void GlRenderer::DrawMeshes(const RenderList& list) {
-  std::vector<const RenderList::MeshItem*> transparent;
+void GlRenderer::DrawMeshes(const RenderList& list, bool transparentPass) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
-  glDepthMask(GL_TRUE);
-  glDisable(GL_BLEND);
-  for (const auto& item : list.meshes) {
-    const Material& m = *item.materials.front();
-    if (m.transparent || m.color.a < 0.999f) {
-      transparent.push_back(&item);
-      continue;
+  if (!transparentPass) {
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    for (const auto& item : list.meshes) {
+      const Material& m = *item.materials.front();
+      if (m.transparent || m.color.a < 0.999f) continue;
+      DrawLitMesh(item.mesh, m, item.localToWorld);
+      ++stats_.meshes;
     }
-    DrawLitMesh(item.mesh, m, item.localToWorld);
-    ++stats_.meshes;
+    return;
   }
   // Back to front, without writing depth, so see-through surfaces blend over
   // one another in a sensible order.
+  std::vector<const RenderList::MeshItem*> transparent;
+  for (const auto& item : list.meshes) {
+    const Material& m = *item.materials.front();
+    if (m.transparent || m.color.a < 0.999f) transparent.push_back(&item);
+  }
   std::stable_sort(transparent.begin(), transparent.end(), [this](auto* a, auto* b) {
     const vec3 pa(a->localToWorld[3]), pb(b->localToWorld[3]);
     return glm::length(pa - cameraPosition_) > glm::length(pb - cameraPosition_);
@@ -345,16 +355,19 @@ void GlRenderer::Draw(Scene& scene, const RenderList& list) {
   if (list.camera.camera) {
     SetLights(list);
     DrawShadowMap(list);
-    DrawMeshes(list);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDisable(GL_CULL_FACE);
+    DrawMeshes(list, false);
+    // Solid things of the passes (ropes) before anything see-through.
     for (auto& pass : passes_)
       if (pass.layer == 0) {
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
         flat_->Begin(viewProjection_, 0);
         pass.draw(scene, list, *this);
         flat_->Flush();
       }
+    DrawMeshes(list, true);
     // Lines and particles test depth but do not write it: they never hide one another.
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

@@ -13,11 +13,13 @@
 namespace pincut {
 
 class Material;
+class UiPass;
+class RopePass;
 
 struct RendererSettings {
   // The light every surface gets from above and from below.
-  Color skyAmbient{0.58f, 0.62f, 0.70f, 1};
-  Color groundAmbient{0.34f, 0.32f, 0.31f, 1};
+  Color skyAmbient{0.52f, 0.56f, 0.64f, 1};
+  Color groundAmbient{0.32f, 0.30f, 0.29f, 1};
   bool shadows = true;
   int shadowMapSize = 2048;
   // Shadows are cast within this many units of the camera.
@@ -62,19 +64,23 @@ class GlRenderer : public RenderBackend {
     int particles = 0;
   };
   const Stats& stats() const { return stats_; }
+  UiPass& ui() { return *ui_; }
+  RopePass& ropes() { return *ropes_; }
 
  private:
   GlRenderer() = default;
   bool Init();
   void SetLights(const RenderList& list);
   void DrawShadowMap(const RenderList& list);
-  void DrawMeshes(const RenderList& list);
+  void DrawMeshes(const RenderList& list, bool transparentPass);
   void DrawLines(const RenderList& list);
   void DrawParticles(const RenderList& list);
   void ApplyMaterial(const Material& m);
 
   ShaderProgram lit_, depth_, flatProgram_;
   std::unique_ptr<FlatBatch> flat_;
+  std::unique_ptr<UiPass> ui_;
+  std::unique_ptr<RopePass> ropes_;
   MeshCache meshes_;
   TextureCache textures_;
   unsigned shadowFbo_ = 0, shadowMap_ = 0, particleDot_ = 0;

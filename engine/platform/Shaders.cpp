@@ -70,6 +70,13 @@ float Shadow(vec3 n, vec3 l) {
   return sum * 0.25;
 }
 
+// Linear up to 0.8, then rolling off towards 1: a white pin in full light keeps
+// its shading instead of burning out flat.
+vec3 Shoulder(vec3 c) {
+  vec3 over = max(c - 0.8, 0.0);
+  return min(c, 0.8) + 0.2 * (1.0 - exp(-over / 0.2));
+}
+
 void main() {
   // Pictures are stored top row first; uv.y runs up.
   vec4 texel = u_useTexture > 0.5 ? texture(u_texture, vec2(v_uv.x, 1.0 - v_uv.y)) : vec4(1.0);
@@ -105,7 +112,7 @@ void main() {
     float fall = clamp(1.0 - dist / max(u_pointRange[i], 0.001), 0.0, 1.0);
     color += albedo * u_pointColor[i] * fall * fall * max(dot(n, d / max(dist, 0.0001)), 0.0);
   }
-  o_color = vec4(min(color * u_color.a + u_emission, vec3(1.0)), alpha);
+  o_color = vec4(Shoulder(color * u_color.a + u_emission), alpha);
 }
 )";
 
@@ -157,6 +164,11 @@ void main() {
     return;
   }
   float d = texture(u_text, v_uv).r;
+  if (v_params.x > 1.5) {
+    // A plain coverage atlas: no distance, so no outline either.
+    o_color = v_color * d;
+    return;
+  }
   float w = max(fwidth(d) * 0.75, 0.004) + v_params.z;
   float fill = smoothstep(0.5 - w, 0.5 + w, d);
   float edge = 0.5 - v_params.y;

@@ -18,11 +18,19 @@ bool HasDisplay() {
   return (x && *x) || (wayland && *wayland);
 }
 
-bool InitVideo(bool allowOffscreen, bool& offscreen) {
-  const char* chosen = std::getenv("SDL_VIDEODRIVER");
+bool InitVideo(bool allowOffscreen, bool forceOffscreen, bool& offscreen) {
+  if (forceOffscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  const char* chosen = forceOffscreen ? "offscreen" : std::getenv("SDL_VIDEODRIVER");
   // Without a desktop, the X11 and Wayland drivers cannot open anything: go
   // straight to the offscreen one rather than wait for them to fail.
   if (allowOffscreen && !(chosen && *chosen) && !HasDisplay()) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+#if !defined(__ANDROID__) && !defined(__APPLE__)
+  // A window nobody can see would play on forever unseen: say so instead.
+  if (!allowOffscreen && !(chosen && *chosen) && !HasDisplay()) {
+    Log::Error("window: there is no display to open it on (DISPLAY and WAYLAND_DISPLAY are not set)");
+    return false;
+  }
+#endif
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     const std::string why = SDL_GetError();
     if (!allowOffscreen || (chosen && *chosen)) {
@@ -59,7 +67,7 @@ void RequestContext(int samples) {
 
 std::unique_ptr<Window> Window::Open(const WindowDef& def) {
   std::unique_ptr<Window> w(new Window());
-  if (!InitVideo(def.allowOffscreen, w->offscreen_)) return nullptr;
+  if (!InitVideo(def.allowOffscreen, def.forceOffscreen, w->offscreen_)) return nullptr;
 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (def.resizable) flags |= SDL_WINDOW_RESIZABLE;

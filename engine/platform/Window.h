@@ -19,6 +19,8 @@ struct WindowDef {
   // With no display to open a window on, draw into SDL's offscreen driver
   // instead of failing (screenshots on a machine without a desktop).
   bool allowOffscreen = false;
+  // Always the offscreen driver, display or not (--headless screenshots).
+  bool forceOffscreen = false;
   // Anti-aliased edges; dropped silently where the driver has no such mode.
   int msaaSamples = 4;
 };

@@ -306,8 +306,7 @@ void PreferenceStore::EnterMemoryMode(const std::string& why) {
   }
   if (!isWriteFailureReported_) {
     isWriteFailureReported_ = true;
-    Log::Error("preferences: cannot write " + file_.string() + " (" + why +
-               "); this session's values stay in memory");
+    Log::Error("preferences: cannot write " + file_.string() + " (" + why + "); this session's values stay in memory");
   }
 }
 

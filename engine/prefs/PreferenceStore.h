@@ -13,7 +13,7 @@ namespace pincut {
 //
 // Durability: WAL with synchronous=NORMAL, one autocommit transaction per write,
 // so a value is in the file as far as a killed process is concerned when SetInt
-// returns (about 11 µs). A power loss may drop the last writes but never
+// returns (tens of microseconds). A power loss may drop the last writes but never
 // corrupts the file.
 //
 // The write-ahead log is folded into the database only by Checkpoint() (the game

@@ -20,8 +20,7 @@ vec3 AnimationTrack::Sample(float time) const {
   if (keys.empty()) return vec3(0);
   if (time <= keys.front().time) return keys.front().value;
   if (time >= keys.back().time) return keys.back().value;
-  auto hi = std::upper_bound(keys.begin(), keys.end(), time,
-                             [](float t, const AnimationKey& k) { return t < k.time; });
+  auto hi = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const AnimationKey& k) { return t < k.time; });
   auto lo = hi - 1;
   const float span = hi->time - lo->time;
   const float f = span > 0 ? (time - lo->time) / span : 1.0f;

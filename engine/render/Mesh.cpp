@@ -169,7 +169,8 @@ std::shared_ptr<Mesh> Mesh::Builtin(std::string_view nameAndParameters) {
     return nullptr;
   }
   auto mesh = shape->second(args);
-  if (args.error.empty() && !args.values.empty()) args.error = "\"" + args.values.begin()->first + "\" is no parameter of " + std::string(name);
+  if (args.error.empty() && !args.values.empty())
+    args.error = "\"" + args.values.begin()->first + "\" is no parameter of " + std::string(name);
   if (!args.error.empty()) {
     Log::Error("mesh \"builtin/" + std::string(nameAndParameters) + "\": " + args.error);
     return nullptr;

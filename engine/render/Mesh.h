@@ -30,8 +30,8 @@ class Mesh : public Asset {
 
   std::string name;
   std::vector<vec3> positions;
-  std::vector<vec3> normals;  // one per position
-  std::vector<vec2> uvs;      // one per position
+  std::vector<vec3> normals;      // one per position
+  std::vector<vec2> uvs;          // one per position
   std::vector<uint32_t> indices;  // three per triangle
 
   size_t vertexCount() const { return positions.size(); }
@@ -55,7 +55,8 @@ class Mesh : public Asset {
   static std::shared_ptr<Mesh> Torus(float radius = 0.5f, float tubeRadius = 0.15f, int segments = 32,
                                      int tubeSegments = 16);
   // A bowling pin standing on the origin and reaching up to `height`: a flat
-  // base, the wide belly low down, the slim neck and a round head.
+  // base, the wide belly low down, the slim neck and a round head. Its neck,
+  // where a pin's two stripes go, spans uv.y 0.60 to 0.74 (narrowest at 0.68).
   static std::shared_ptr<Mesh> Pin(float height = 1, int segments = 24, int rows = 48);
   // Turns a silhouette about y: (radius, y) points from bottom to top; an end
   // with radius 0 closes on the axis.

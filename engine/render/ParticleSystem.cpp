@@ -151,15 +151,14 @@ void ParticleSystem::Simulate(float seconds) {
     p.velocity = (p.velocity + gravity * seconds) * keep;
     p.position += p.velocity * seconds;
     const float t = glm::clamp(p.age / p.lifetime, 0.0f, 1.0f);
-    p.color = colorOverLifetime.enabled
-                  ? p.startColor * glm::mix(colorOverLifetime.start, colorOverLifetime.end, t)
-                  : p.startColor;
+    p.color = colorOverLifetime.enabled ? p.startColor * glm::mix(colorOverLifetime.start, colorOverLifetime.end, t)
+                                        : p.startColor;
     p.size = sizeOverLifetime.enabled ? p.startSize * glm::mix(sizeOverLifetime.start, sizeOverLifetime.end, t)
                                       : p.startSize;
   }
-  particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
-                                  [](const Particle& p) { return p.age >= p.lifetime; }),
-                   particles_.end());
+  particles_.erase(
+      std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.lifetime; }),
+      particles_.end());
 
   if (!isEmitting_) return;
   float left = seconds;

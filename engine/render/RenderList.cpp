@@ -6,7 +6,6 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/render/RenderSystem.h"
 
 namespace pincut {
 namespace {
@@ -31,7 +30,7 @@ RenderList RenderList::Build(const Scene& scene) {
   }
   for (const Light* light : scene.FindAll<Light>()) {
     if (!light->isActiveAndEnabled()) continue;
-    out.lights.push_back({light->type, light->transform()->position(), light->direction(), light->color,
+    out.lights.push_back({light->lightType, light->transform()->position(), light->direction(), light->color,
                           light->intensity, light->range});
   }
   for (const MeshRenderer* r : scene.FindAll<MeshRenderer>()) {
@@ -56,12 +55,6 @@ RenderList RenderList::Build(const Scene& scene) {
     out.particles.push_back(std::move(batch));
   }
   return out;
-}
-
-void RenderSystem::Render(Scene& scene) {
-  if (!backend_) return;
-  const RenderList list = RenderList::Build(scene);
-  backend_->Draw(scene, list);
 }
 
 }  // namespace pincut

@@ -23,7 +23,8 @@ void RegisterRenderTypes() {
   TypeRegistry::Register<LineRenderer>("LineRenderer");
   TypeRegistry::Register<ParticleSystem>("ParticleSystem");
   TypeRegistry::Register<Animator>("Animator");
-  AssetLoaders::Register(Mesh::kKind, [](const std::string& path) -> std::shared_ptr<Asset> { return Mesh::Load(path); });
+  AssetLoaders::Register(Mesh::kKind,
+                         [](const std::string& path) -> std::shared_ptr<Asset> { return Mesh::Load(path); });
   AssetLoaders::Register(Material::kKind,
                          [](const std::string& path) -> std::shared_ptr<Asset> { return Material::Load(path); });
   AssetLoaders::Register(Texture::kKind,

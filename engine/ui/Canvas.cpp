@@ -52,6 +52,7 @@ void Canvas::Refresh() {
   rt->laidOut_ = true;
   Transform* t = transform();
   t->SetRotation(quat(1, 0, 0, 0));
+  t->SetLocalScale(vec3(1));
   t->SetPosition(vec3(rt->pivot * newSize, t->position().z));
   LayOutChildren(t, oldSize, newSize, rt->pivot, shift);
 }

@@ -26,11 +26,11 @@ class Font : public Asset {
   static constexpr const char* kKind = "Font";
   const char* Kind() const override { return kKind; }
 
-  std::string texture;   // content path of the atlas PNG, without extension
+  std::string texture;  // content path of the atlas PNG, without extension
   vec2 textureSize{0};
-  float size = 32;       // the pixel size the atlas was baked at
+  float size = 32;  // the pixel size the atlas was baked at
   float lineHeight = 40;
-  float ascent = 30;     // baseline below the top of a line
+  float ascent = 30;  // baseline below the top of a line
   std::unordered_map<char32_t, Glyph> glyphs;
 
   // Null when the font has no glyph for c.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
@@ -27,13 +28,9 @@ bool ScreenRect::Contains(vec2 p) const {
   return true;
 }
 
-vec2 ScreenRect::min() const {
-  return glm::min(glm::min(corners[0], corners[1]), glm::min(corners[2], corners[3]));
-}
+vec2 ScreenRect::min() const { return glm::min(glm::min(corners[0], corners[1]), glm::min(corners[2], corners[3])); }
 
-vec2 ScreenRect::max() const {
-  return glm::max(glm::max(corners[0], corners[1]), glm::max(corners[2], corners[3]));
-}
+vec2 ScreenRect::max() const { return glm::max(glm::max(corners[0], corners[1]), glm::max(corners[2], corners[3])); }
 
 void RectTransform::Fields(FieldVisitor& v) {
   Field(v, "anchorMin", anchorMin);
@@ -46,9 +43,27 @@ void RectTransform::Fields(FieldVisitor& v) {
 void RectTransform::Awake() {
   if (laidOut_) return;
   // The canvas lays out everything below it that is new (inactive parts too);
-  // an object joining a canvas that is already laid out places itself.
+  // an object joining a canvas that is already laid out places itself and its
+  // hidden parts now, so that showing them later never snaps them back over
+  // a place the game gave them meanwhile.
+  if (Canvas* own = GetComponent<Canvas>()) {
+    // The canvas's own rect: the canvas sizes and places it (and may be adding it right now).
+    own->Refresh();
+    return;
+  }
   if (Canvas* c = canvas()) c->Refresh();
-  if (!laidOut_) LayOutNow();
+  if (laidOut_) return;
+  LayOutNow();
+  std::vector<Transform*> stack{transform()};
+  while (!stack.empty()) {
+    Transform* t = stack.back();
+    stack.pop_back();
+    for (int i = 0; i < t->childCount(); ++i) {
+      Transform* child = t->GetChild(i);
+      if (auto* rt = child->gameObject()->GetComponent<RectTransform>(); rt && !rt->laidOut_) rt->LayOutNow();
+      stack.push_back(child);
+    }
+  }
 }
 
 void RectTransform::ParentRect(const Transform* parent, vec2& size, vec2& pivot) {

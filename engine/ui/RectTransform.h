@@ -11,7 +11,7 @@ class Canvas;
 // Hit testing and drawing both take rects from RectTransform::screenRect(), so
 // what the player sees is what the player can press.
 struct ScreenRect {
-  vec2 corners[4]{};  // bottom-left, top-left, top-right, bottom-right of the rect
+  vec2 corners[4]{};   // bottom-left, top-left, top-right, bottom-right of the rect
   bool valid = false;  // false for an object that is not below a canvas
 
   // Inside or on the edge; a rect scaled to nothing contains nothing.

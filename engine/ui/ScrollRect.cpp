@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Scrollbar.h"
@@ -21,12 +22,17 @@ void ScrollRect::Fields(FieldVisitor& v) {
 
 void ScrollRect::Awake() {
   Selectable::Awake();
+  LinkBars();
+}
+
+void ScrollRect::LinkBars() {
   if (Scrollbar* bar = horizontalScrollbar) bar->linked_ = this;
   if (Scrollbar* bar = verticalScrollbar) bar->linked_ = this;
 }
 
 // The content is laid out by the time every Awake has run: the bars start from it.
 void ScrollRect::Start() {
+  LinkBars();  // a view built in code gets its bars after Awake
   Scrollbar* bars[2] = {horizontalScrollbar, verticalScrollbar};
   for (int axis = 0; axis < 2; ++axis)
     if (Scrollbar* bar = bars[axis]) {

@@ -47,6 +47,7 @@ class ScrollRect : public Selectable {
     float viewSize = 0;
     float range() const { return contentSize - viewSize; }
   };
+  void LinkBars();
   RectTransform* view() const;
   bool Measure(int axis, Extent& out) const;
   float Normalized(int axis) const;

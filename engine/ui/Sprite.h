@@ -19,10 +19,10 @@ class Sprite : public Asset {
   static constexpr const char* kKind = "Sprite";
   const char* Kind() const override { return kKind; }
 
-  std::string texture;      // content path of the atlas PNG, without extension
-  vec2 textureSize{0};      // atlas size in pixels
-  vec4 rect{0};             // x, y, width, height in atlas pixels
-  vec4 border{0};           // nine-slice insets: left, bottom, right, top
+  std::string texture;  // content path of the atlas PNG, without extension
+  vec2 textureSize{0};  // atlas size in pixels
+  vec4 rect{0};         // x, y, width, height in atlas pixels
+  vec4 border{0};       // nine-slice insets: left, bottom, right, top
 
   // One atlas pixel is one canvas unit: a 200 x 80 sprite sets a 200 x 80 rect.
   vec2 nativeSize() const { return vec2(rect.z, rect.w); }

@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/rope/Rope.h"
 #include "engine/rope/RopeSolver.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/EventSystem.h"
 #include "game/audio/AudioManager.h"

@@ -3,7 +3,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/physics/SphereCollider.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -202,7 +202,7 @@ void Level::SetMinBallSkin(const std::vector<std::shared_ptr<Material>>& materia
   for (auto& ref : minBallMeshRenderers) {
     MeshRenderer* r = ref;
     if (!r) continue;
-    if (auto* sphere = r->gameObject()->GetComponent<SphereCollider>()) sphere->radius = 0.5f;
+    if (auto* sphere = r->gameObject()->GetComponent<SphereCollider>()) sphere->SetRadius(0.5f);
     r->SetSharedMaterials(materials);
   }
   GameManager* gm = GameManager::Instance;

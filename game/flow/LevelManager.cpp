@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Image.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Level.h"
 #include "game/store/StoreUI.h"

@@ -4,7 +4,7 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/physics/SphereCollider.h"
+#include "engine/physics/Collider.h"
 #include "game/audio/AudioManager.h"
 #include "game/cutting/Rope3D.h"
 #include "game/flow/GameManager.h"

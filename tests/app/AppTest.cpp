@@ -96,8 +96,8 @@ std::string IntegrityCheck(const fs::path& file) {
 TEST(Program, HeadlessRunReportsTheFrameCountOnOneLine) {
   for (int frames : {0, 10, 137}) {
     TempDir data;
-    const Result r = RunPincut({"--headless", "--frames", std::to_string(frames), "--report", "--data-dir",
-                                data.path().string()});
+    const Result r =
+        RunPincut({"--headless", "--frames", std::to_string(frames), "--report", "--data-dir", data.path().string()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     ASSERT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
     EXPECT_EQ(r.out.rfind("{\"frame\": " + std::to_string(frames) + ",", 0), 0u) << r.out;
@@ -133,7 +133,8 @@ TEST(Program, FlagsNotBuiltYetSaySoAndExit2) {
   for (const pincut::FlagSpec& flag : pincut::Flags()) {
     if (flag.isBuilt) continue;
     std::vector<std::string> args{"--headless", "--data-dir", data.path().string(), std::string(flag.name)};
-    if (!flag.value.empty()) args.push_back(sampleValue.count(std::string(flag.name)) ? sampleValue.at(std::string(flag.name)) : "1");
+    if (!flag.value.empty())
+      args.push_back(sampleValue.count(std::string(flag.name)) ? sampleValue.at(std::string(flag.name)) : "1");
     const Result r = RunPincut(args);
     EXPECT_EQ(r.exitCode, 2) << flag.name;
     EXPECT_NE(r.err.find(std::string(flag.name) + " is not built yet"), std::string::npos) << r.err;

@@ -77,7 +77,8 @@ TEST(CommandLine, RefusesMalformedFlagsNamingTheFlag) {
 
 // A table of our own, so that these hold whichever features are built by now.
 const FlagSpec kTestFlags[] = {
-    {"--built", "", "a built switch", true, [](Options& o, std::string_view) { return (o.isReport = true, std::string()); }},
+    {"--built", "", "a built switch", true,
+     [](Options& o, std::string_view) { return (o.isReport = true, std::string()); }},
     {"--later", "N", "a flag not built yet", false,
      [](Options&, std::string_view v) { return v == "bad" ? std::string("--later wants N") : std::string(); }},
     {"--help", "", "show this text", true, nullptr},

@@ -219,6 +219,12 @@ TEST_F(AssetsTest, TemplatesMayNameEachOtherThroughAssetFields) {
   SceneObject* p = Resources::Instantiate(pong);
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(Get<Probe>(p)->spawn, ping);
+  // A template still held after the cache let go finds the other one again.
+  Resources::ClearCache();
+  SceneObject* again = Resources::Instantiate(ping);
+  ASSERT_NE(again, nullptr) << Resources::LastError().ToString();
+  ASSERT_NE(Get<Probe>(again)->spawn, nullptr);
+  EXPECT_EQ(Get<Probe>(again)->spawn->root().components.size(), 1u);
 }
 
 TEST_F(AssetsTest, DataAssetsReadThroughTheSameFields) {

@@ -81,8 +81,8 @@ TEST(PreferenceKill, LastAcknowledgedWriteSurvivesSigkill) {
     ASSERT_TRUE(log.Texts(LogChannel::Error).empty()) << "round " << round << ": " << log.Texts(LogChannel::Error)[0];
     ASSERT_TRUE(counter == acknowledged || counter == acknowledged + 1)
         << "round " << round << ": counter " << counter << " after ack " << acknowledged;
-    ASSERT_TRUE(twin == counter || twin == counter - 1) << "round " << round << ": twin " << twin << " counter "
-                                                        << counter;
+    ASSERT_TRUE(twin == counter || twin == counter - 1)
+        << "round " << round << ": twin " << twin << " counter " << counter;
     ASSERT_EQ(IntegrityCheck(file), "ok") << "round " << round;
     acknowledged = counter;
   }

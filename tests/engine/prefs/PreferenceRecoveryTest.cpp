@@ -23,8 +23,32 @@ void MakeBigStore(const fs::path& file) {
   std::string sql =
       "PRAGMA journal_mode = DELETE; CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) "
       "WITHOUT ROWID; BEGIN;";
-  for (int i = 0; i < 2000; ++i) sql += "INSERT INTO prefs VALUES ('key" + std::to_string(i) + "', " + std::to_string(i) + ");";
+  for (int i = 0; i < 2000; ++i)
+    sql += "INSERT INTO prefs VALUES ('key" + std::to_string(i) + "', " + std::to_string(i) + ");";
   ASSERT_TRUE(ExecSql(file, sql + "COMMIT;"));
+}
+
+void DamagePage(const fs::path& file, int page) {
+  std::string bytes = ReadFile(file);
+  ASSERT_GT(bytes.size(), size_t(page + 1) * 4096);
+  for (size_t i = size_t(page) * 4096 + 8; i < size_t(page + 1) * 4096; ++i) bytes[i] = char(i * 7);
+  WriteFile(file, bytes);
+}
+
+// The files a killed session leaves: a database and a log holding a commit that
+// was never folded in.
+void MakeStoreWithLiveLog(const fs::path& file) {
+  const fs::path source = file.string() + ".source";
+  MakeBigStore(source);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(source.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "PRAGMA journal_mode = WAL; UPDATE prefs SET value = -1 WHERE key = 'key999';", nullptr,
+                         nullptr, nullptr),
+            SQLITE_OK);
+  fs::copy_file(source, file);
+  fs::copy_file(source.string() + "-wal", file.string() + "-wal");
+  sqlite3_close(db);
+  fs::remove(source);
 }
 
 struct DamageCase {
@@ -32,6 +56,7 @@ struct DamageCase {
   std::function<void(const fs::path& file)> damage;
   bool hasLog;  // a -wal and -shm lie beside it
 };
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
 
 const DamageCase kDamage[] = {
     {"Garbage", [](const fs::path& f) { WriteFile(f, std::string(5000, '\x5a') + "not a database"); }, false},
@@ -42,20 +67,26 @@ const DamageCase kDamage[] = {
        WriteFile(f.string() + "-shm", "old shared memory");
      },
      true},
-    {"HeaderOnly", [](const fs::path& f) { WriteFile(f, std::string("SQLite format 3\0", 16) + std::string(84, '\xff')); },
-     false},
+    {"HeaderOnly",
+     [](const fs::path& f) { WriteFile(f, std::string("SQLite format 3\0", 16) + std::string(84, '\xff')); }, false},
     {"DamagedPage",
      [](const fs::path& f) {
        MakeBigStore(f);
-       std::string bytes = ReadFile(f);
-       ASSERT_GT(bytes.size(), 4u * 4096);
-       for (size_t i = 2 * 4096 + 8; i < 3 * 4096; ++i) bytes[i] = char(i * 7);
-       WriteFile(f, bytes);
+       DamagePage(f, 2);
      },
      false},
+    // Judging the file must not fold the log into it, nor delete the log.
+    {"DamagedPageWithLiveLog",
+     [](const fs::path& f) {
+       MakeStoreWithLiveLog(f);
+       ASSERT_GT(fs::file_size(f.string() + "-wal"), 0u);
+       DamagePage(f, 2);
+     },
+     true},
     {"ForeignTable", [](const fs::path& f) { ASSERT_TRUE(ExecSql(f, "CREATE TABLE prefs (name TEXT, score REAL);")); },
      false},
-    {"ViewNamedPrefs", [](const fs::path& f) { ASSERT_TRUE(ExecSql(f, "CREATE VIEW prefs AS SELECT 1 AS a;")); }, false},
+    {"ViewNamedPrefs", [](const fs::path& f) { ASSERT_TRUE(ExecSql(f, "CREATE VIEW prefs AS SELECT 1 AS a;")); },
+     false},
 };
 
 // "prefs.sqlite.corrupt-" and a UTC time as YYYYMMDDTHHMMSSZ.
@@ -90,7 +121,8 @@ TEST_P(DamagedFile, IsKeptAsideAndAFreshStoreStarts) {
   EXPECT_TRUE(IsKeptName(aside)) << aside;
   EXPECT_TRUE(ReadFile(store->keptAside()) == original) << "kept byte for byte";
   if (GetParam().hasLog) {
-    EXPECT_TRUE(ReadFile(store->keptAside().string() + "-wal") == originalLog) << ReadFile(store->keptAside().string() + "-wal").size() << " " << originalLog;
+    EXPECT_TRUE(ReadFile(store->keptAside().string() + "-wal") == originalLog)
+        << ReadFile(store->keptAside().string() + "-wal").size() << " " << originalLog;
   }
 
   EXPECT_TRUE(store->isPersistent());
@@ -158,8 +190,8 @@ TEST(UnwritableStore, ReadOnlyDirectoryKeepsTheSessionInMemory) {
   }
   TempDir empty;
   // Readable and searchable by anyone, writable by no one.
-  const auto readOnly = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                        fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+  const auto readOnly = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
+                        fs::perms::others_read | fs::perms::others_exec;
   fs::permissions(file, readOnly);
   fs::permissions(dir.path(), readOnly);
   fs::permissions(empty.path(), readOnly);

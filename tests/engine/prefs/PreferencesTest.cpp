@@ -17,6 +17,7 @@ struct Backend {
   const char* name;
   std::function<std::unique_ptr<PreferenceStore>(const TempDir&)> open;
 };
+void PrintTo(const Backend& b, std::ostream* os) { *os << b.name; }
 
 const Backend kBackends[] = {
     {"File", [](const TempDir& d) { return PreferenceStore::Open(d / "prefs.sqlite"); }},
@@ -37,10 +38,10 @@ TEST_P(StoreBehaviour, RoundTripsValuesUnderAnyKey) {
       {"SmallId999", 5},
       {"CoinNum999", INT_MAX},
       {"Debt", INT_MIN},
-      {"", -1},                                // the empty key is a key like any other
-      {"x'); DELETE FROM prefs; --", 42},      // keys are data, never SQL
-      {"选择的皮肤", 27},                      // UTF-8
-      {std::string("nul\0inside", 10), 3},    // distinct from "nul"
+      {"", -1},                             // the empty key is a key like any other
+      {"x'); DELETE FROM prefs; --", 42},   // keys are data, never SQL
+      {"选择的皮肤", 27},                   // UTF-8
+      {std::string("nul\0inside", 10), 3},  // distinct from "nul"
       {"nul", 4},
   };
   for (auto& [key, value] : cases) store->SetInt(key, value);

@@ -160,8 +160,8 @@ TEST_F(ContentFolder, BadMaterialFilesAreReportedWithWhereAndWhat) {
 TEST_F(ContentFolder, ContentPathsCannotLeaveTheContentFolder) {
   Write("Materials/Fine.json", "{}");
   std::ofstream(root.parent_path() / "pincut-outside.json") << "{}";
-  for (const char* path : {"../pincut-outside", "/etc/passwd", "Materials/../Materials/Fine", "Materials//Fine",
-                           "Materials\\Fine", ""}) {
+  for (const char* path :
+       {"../pincut-outside", "/etc/passwd", "Materials/../Materials/Fine", "Materials//Fine", "Materials\\Fine", ""}) {
     SCOPED_TRACE(path);
     LogCapture log;
     EXPECT_EQ(Material::Load(path), nullptr);

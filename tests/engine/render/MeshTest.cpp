@@ -61,7 +61,7 @@ TEST(Mesh, BuiltInShapesAreClosedAndWoundOutwards) {
       {"builtin/Cylinder?radius=0.5&height=2", kPi * r * r * 2},
       {"builtin/Capsule?radius=0.5&height=2", kPi * r * r * 1 + 4.0f / 3.0f * kPi * r * r * r},
       {"builtin/Capsule?radius=0.5&height=1", 4.0f / 3.0f * kPi * r * r * r},
-      {"builtin/Torus?radius=1&tube=0.25", 2 * kPi * kPi * 1 * 0.25f * 0.25f},
+      {"builtin/Torus?radius=1&tube=0.25&segments=64&tubeSegments=32", 2 * kPi * kPi * 1 * 0.25f * 0.25f},
       {"builtin/Pin", -1},
   };
   for (const ShapeCase& c : cases) {
@@ -72,7 +72,9 @@ TEST(Mesh, BuiltInShapesAreClosedAndWoundOutwards) {
     EXPECT_TRUE(IsClosed(*mesh));
     const float volume = SignedVolume(*mesh);
     EXPECT_GT(volume, 0.0f);
-    if (c.volume > 0) EXPECT_NEAR(volume, c.volume, c.volume * 0.03f);
+    if (c.volume > 0) {
+      EXPECT_NEAR(volume, c.volume, c.volume * 0.03f);
+    }
     // Vertex normals are unit length and agree with the faces they belong to.
     for (const vec3& n : mesh->normals) ASSERT_NEAR(glm::length(n), 1.0f, 1e-4f);
     for (size_t i = 0; i + 2 < mesh->indices.size(); i += 3) {
@@ -149,17 +151,17 @@ TEST(Mesh, LoadingSharesOneMeshPerPath) {
 
 TEST(Mesh, BadNamesAreReportedAndGiveNothing) {
   const char* bad[] = {
-      "builtin/Teapot",                 // no such shape
-      "builtin/Sphere?radius",          // no value
-      "builtin/Sphere?radius=big",      // not a number
-      "builtin/Sphere?radius=0",        // no size
-      "builtin/Sphere?radius=-1",       //
-      "builtin/Sphere?segments=2",      // too few to close
-      "builtin/Sphere?segments=7.5",    // not whole
-      "builtin/Sphere?segments=100000", // too many
-      "builtin/Box?colour=3",           // not a parameter of this shape
-      "builtin/Box?x=1&&y=2",           // empty pair
-      "Meshes/Pin",                     // meshes are built, not read
+      "builtin/Teapot",                  // no such shape
+      "builtin/Sphere?radius",           // no value
+      "builtin/Sphere?radius=big",       // not a number
+      "builtin/Sphere?radius=0",         // no size
+      "builtin/Sphere?radius=-1",        //
+      "builtin/Sphere?segments=2",       // too few to close
+      "builtin/Sphere?segments=7.5",     // not whole
+      "builtin/Sphere?segments=100000",  // too many
+      "builtin/Box?colour=3",            // not a parameter of this shape
+      "builtin/Box?x=1&&y=2",            // empty pair
+      "Meshes/Pin",                      // meshes are built, not read
   };
   for (const char* path : bad) {
     SCOPED_TRACE(path);

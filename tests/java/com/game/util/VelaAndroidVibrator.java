@@ -7,8 +7,8 @@ public class VelaAndroidVibrator {
   private static final VelaAndroidVibrator theInstance = new VelaAndroidVibrator();
   private static volatile boolean unavailable = false;
 
-  // While set, instance() throws, as a plugin that failed to start would.
-  public static void unavailable(boolean value) { unavailable = value; }
+  // While non-zero, instance() throws, as a plugin that failed to start would.
+  public static void unavailable(int value) { unavailable = value != 0; }
 
   public static VelaAndroidVibrator instance() {
     if (unavailable) throw new IllegalStateException("vibrator plugin unavailable");

@@ -1,0 +1,85 @@
+#include "engine/platform/Desktop.h"
+
+#include <SDL.h>
+
+#include "engine/audio/AudioMixer.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/input/InputSystem.h"
+#include "engine/platform/SdlAudioBackend.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
+
+namespace pincut {
+
+std::unique_ptr<Desktop> Desktop::Open(const DesktopDef& def) {
+  std::unique_ptr<Desktop> d(new Desktop());
+  d->window_ = Window::Open(def.window);
+  if (!d->window_) return nullptr;
+  d->renderer_ = GlRenderer::Create(def.renderer);
+  if (!d->renderer_) return nullptr;
+  d->window_->onEvent = [raw = d.get()](const SDL_Event& e) { raw->OnEvent(e); };
+  if (def.audio) {
+    auto backend = std::make_unique<SdlAudioBackend>();
+    AudioMixer::Get().SetBackend(std::move(backend));
+    d->hasAudio_ = AudioMixer::Get().hasDevice();
+  }
+  return d;
+}
+
+Desktop::~Desktop() {
+  if (hasAudio_) AudioMixer::Get().SetBackend(nullptr);
+  // The renderer's GL objects go while the context is still there.
+  renderer_.reset();
+  window_.reset();
+}
+
+void Desktop::Attach(Scene& scene) { RenderSystem::Attach(scene, renderer_); }
+
+void Desktop::OnEvent(const SDL_Event& e) {
+  if (!eventScene_) return;
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(window_->handle(), &ww, &wh);
+  input_.SetSizes(ww, wh, window_->drawableWidth(), window_->drawableHeight());
+  if (auto raw = input_.Translate(e)) {
+    InputSystem& input = eventScene_->System<InputSystem>();
+    if (inputFilter_)
+      inputFilter_(input, *raw);
+    else
+      input.Queue(std::move(*raw));
+  }
+}
+
+Desktop::FrameResult Desktop::Frame(Scene& scene, float frameSeconds) {
+  eventScene_ = &scene;
+  const bool open = window_->PollEvents();
+  eventScene_ = nullptr;
+  if (!open) return FrameResult::Quit;
+  if (window_->isMinimized()) {
+    if (!wasMinimized_ && hasAudio_) AudioMixer::Get().SetPaused(true);
+    wasMinimized_ = true;
+    window_->WaitEvent(100);
+    return FrameResult::Waiting;
+  }
+  const auto now = std::chrono::steady_clock::now();
+  if (wasMinimized_) {
+    wasMinimized_ = false;
+    if (hasAudio_) AudioMixer::Get().SetPaused(false);
+    lastTick_ = now;
+  }
+  float dt = frameSeconds;
+  if (dt <= 0) {
+    dt = clockStarted_ ? std::chrono::duration<float>(now - lastTick_).count() : 1.0f / 60;
+  }
+  clockStarted_ = true;
+  lastTick_ = now;
+  Screen::SetSize(window_->drawableWidth(), window_->drawableHeight());
+  scene.Tick(dt);
+  return FrameResult::Drawn;
+}
+
+FramePixels Desktop::Capture() const { return ReadFramePixels(Screen::width(), Screen::height()); }
+
+void Desktop::Present() { window_->Swap(); }
+
+}  // namespace pincut

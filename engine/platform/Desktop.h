@@ -1,0 +1,72 @@
+#pragma once
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/platform/GlRenderer.h"
+#include "engine/platform/Screenshot.h"
+#include "engine/platform/SdlInput.h"
+#include "engine/platform/Window.h"
+
+namespace pincut {
+
+class Scene;
+class InputSystem;
+
+struct DesktopDef {
+  WindowDef window;
+  RendererSettings renderer;
+  // Sound through SDL; without it (or without a device) the mixer runs muted.
+  bool audio = true;
+};
+
+// The game on a desktop (or a phone through SDL): the window with its GL
+// renderer, SDL's events feeding the scene's input, SDL audio feeding the
+// mixer, and the frame loop's pacing. Everything on the main thread.
+class Desktop {
+ public:
+  // Null, with the reason on the error channel, when there is no window or GL.
+  static std::unique_ptr<Desktop> Open(const DesktopDef& def);
+  ~Desktop();
+  Desktop(const Desktop&) = delete;
+  Desktop& operator=(const Desktop&) = delete;
+
+  // Makes the renderer draw `scene` at the end of each of its ticks.
+  void Attach(Scene& scene);
+
+  enum class FrameResult { Drawn, Waiting, Quit };
+  // Handles events (input goes to `scene`), then ticks it: by `frameSeconds`,
+  // or with 0 by the wall-clock time since the last tick. A minimised window
+  // does not tick (the sound pauses) and the first frame after it counts from
+  // the restore, so nothing jumps. Does not swap: see Present.
+  FrameResult Frame(Scene& scene, float frameSeconds = 0);
+  // What the last Frame drew (call before Present).
+  FramePixels Capture() const;
+  void Present();
+
+  // Sees each input event instead of the scene's input (a desktop stand-in
+  // for a phone turns the mouse into a finger); null queues them as they are.
+  using InputFilter = std::function<void(InputSystem&, const RawInputEvent&)>;
+  void SetInputFilter(InputFilter filter) { inputFilter_ = std::move(filter); }
+
+  Window& window() { return *window_; }
+  GlRenderer& renderer() { return *renderer_; }
+  bool hasAudio() const { return hasAudio_; }
+
+ private:
+  Desktop() = default;
+  void OnEvent(const union SDL_Event& e);
+
+  std::unique_ptr<Window> window_;
+  std::shared_ptr<GlRenderer> renderer_;
+  SdlInput input_;
+  Scene* eventScene_ = nullptr;
+  InputFilter inputFilter_;
+  bool hasAudio_ = false;
+  bool wasMinimized_ = false;
+  bool clockStarted_ = false;
+  std::chrono::steady_clock::time_point lastTick_;
+};
+
+}  // namespace pincut

@@ -1,0 +1,5 @@
+"""Levels (written once the rope pieces exist)."""
+
+
+def write(w):
+    pass
