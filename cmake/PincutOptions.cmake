@@ -1,6 +1,11 @@
 # Compiler flags shared by every target of the project.
 add_library(pincut_options INTERFACE)
 target_compile_options(pincut_options INTERFACE -Wall -Wextra)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  # GCC 12 warns falsely from inside libstdc++ once optimising: -Wrestrict on
+  # "text" + std::string (its bug 105329), -Wstringop-overflow on vector inserts.
+  target_compile_options(pincut_options INTERFACE -Wno-restrict -Wno-stringop-overflow)
+endif()
 if(PINCUT_WARNINGS_AS_ERRORS)
   target_compile_options(pincut_options INTERFACE -Werror)
 endif()

@@ -79,8 +79,7 @@ class JniClass {
 
   // Finds (and caches) the method that takes exactly `args` and returns
   // `result`. An object result matches any reference return type.
-  jmethodID Method(JNIEnv* env, std::string_view method, std::span<const JavaArg> args, JavaType result,
-                   bool isStatic);
+  jmethodID Method(JNIEnv* env, std::string_view method, std::span<const JavaArg> args, JavaType result, bool isStatic);
   // Calls a resolved method on `target` (an object, or the class for statics).
   JavaValue Invoke(JNIEnv* env, jobject target, bool isStatic, jmethodID id, std::string_view method,
                    std::span<const JavaArg> args, JavaType result);

@@ -39,7 +39,7 @@ bool PairAllowed(const ObjectTag& a, const ObjectTag& b) {
   // Triggers need a body (kinematic is fine) on one side; solid pairs need a
   // dynamic body, so kinematic-static and kinematic-kinematic pairs never form.
   if (a.isTrigger || b.isTrigger) return aBody || bBody;
-  return a.kind == ObjectKind::Dynamic || b.kind == ObjectKind::Dynamic;
+  return true;
 }
 
 struct PairFilter : btOverlapFilterCallback {

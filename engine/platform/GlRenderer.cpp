@@ -62,7 +62,7 @@ bool GlRenderer::Init() {
       const auto v = (unsigned char)std::lround(a * 255);
       for (int k = 0; k < 4; ++k) dot[size_t(y * kDot + x) * 4 + k] = v;
     }
-  particleDot_ = GlCreateTexture(kDot, kDot, dot.data(), true, true);
+  particleDot_ = GlCreateTexture(kDot, kDot, dot.data(), false, true);
   return GlCheck("renderer set-up");
 }
 

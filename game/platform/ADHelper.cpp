@@ -24,9 +24,23 @@ SDKManager::Action RunIfSet(ADHelper::Action action) {
 }  // namespace
 
 const char* GameAnalyticsTypeName(GameAnalyticsType type) {
-  static const char* const names[] = {"level_start_count", "level_pass_count", "level_over_count",
-                                      "level_revive1_count", "level_revive2_count", "A01", "A02", "A03", "A04",
-                                      "A05", "A06", "A07", "A08", "A09", "A10", "A11", "A12"};
+  static const char* const names[] = {"level_start_count",
+                                      "level_pass_count",
+                                      "level_over_count",
+                                      "level_revive1_count",
+                                      "level_revive2_count",
+                                      "A01",
+                                      "A02",
+                                      "A03",
+                                      "A04",
+                                      "A05",
+                                      "A06",
+                                      "A07",
+                                      "A08",
+                                      "A09",
+                                      "A10",
+                                      "A11",
+                                      "A12"};
   const auto value = static_cast<int32_t>(type);
   if (value < 1 || value > int32_t(std::size(names))) return "";
   return names[value - 1];

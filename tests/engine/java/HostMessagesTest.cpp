@@ -112,7 +112,8 @@ TEST_F(HostMessagesTest, PostsFromManyThreadsArriveWholeAndInEachThreadsOrder) {
   std::vector<std::thread> threads;
   for (int t = 0; t < kThreads; ++t)
     threads.emplace_back([t] {
-      for (int n = 0; n < kEach; ++n) HostMessages::Post("Bridge", "callback", std::to_string(t) + ":" + std::to_string(n));
+      for (int n = 0; n < kEach; ++n)
+        HostMessages::Post("Bridge", "callback", std::to_string(t) + ":" + std::to_string(n));
     });
   for (auto& t : threads) t.join();
   scene.Tick(1.0f / 60);

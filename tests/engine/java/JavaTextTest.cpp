@@ -5,7 +5,8 @@
 using namespace pincut;
 
 TEST(JavaText, RoundTripsEveryPlane) {
-  const std::string cases[] = {"", "BOTTOM", "展示banner", "关闭banner", "金币不足 🎳", std::string("a\0b", 3), "\xF4\x8F\xBF\xBF"};
+  const std::string cases[] = {
+      "", "BOTTOM", "展示banner", "关闭banner", "金币不足 🎳", std::string("a\0b", 3), "\xF4\x8F\xBF\xBF"};
   for (const std::string& text : cases) EXPECT_EQ(Utf16ToUtf8(Utf8ToUtf16(text)), text) << text;
   // A character outside the BMP is a surrogate pair in Java, never modified UTF-8's six bytes.
   EXPECT_EQ(Utf8ToUtf16("🎳"), std::u16string(u"\xD83C\xDFB3"));

@@ -45,7 +45,9 @@ TEST_F(HostTest, TheFacadeForwardsWithTheGamesFixedArguments) {
       {"IsShowMode", ADHelper::IsShowMode, {"isShowMode()"}, "2"},
       {"IsShowModeGame", ADHelper::IsShowModeGame, {"isShowModeGame()"}, "3"},
       {"IsShowModeGameName", ADHelper::IsShowModeGameName, {"isShowModeGameName()"}, "6"},
-      {"IsShowPrivacyPolicy", [&] { return text(ADHelper::IsShowPrivacyPolicy()); }, {"isShowPrivacyPolicy()"},
+      {"IsShowPrivacyPolicy",
+       [&] { return text(ADHelper::IsShowPrivacyPolicy()); },
+       {"isShowPrivacyPolicy()"},
        "false"},
       {"ShowPrivacyPolicy", none(ADHelper::ShowPrivacyPolicy), {"showPrivacyPolicy()"}},
       {"ShowMoreGame", none(ADHelper::ShowMoreGame), {"showMoreGame()"}},
@@ -108,8 +110,7 @@ TEST_F(HostTest, ARewardRunsOnlyOnASuccessAndAMissingHandlerIsHarmless) {
   const Case cases[] = {
       {"OnShowVideoSuccessed", false, false, 0, 0},  // ShowVideo(null)
       {"OnShowVideoSuccessed", true, false, 1, 0},   // the one-handler form
-      {"OnShowVideoFailed", true, false, 0, 0},
-      {"OnShowVideoFailed", true, true, 0, 1},
+      {"OnShowVideoFailed", true, false, 0, 0},     {"OnShowVideoFailed", true, true, 0, 1},
       {"OnShowVideoFailed", false, true, 0, 1},  // ShowVideo(null, fail)
       {"OnShowVideoSuccessed", true, true, 1, 0},
   };
@@ -136,8 +137,8 @@ TEST_F(HostTest, ShowInterWaitsRealTimeEvenWhenTheGameIsPaused) {
     Routine (*routine)(float);
     const char* call;
   };
-  for (const Case& c : {Case{ADHelper::ShowInter, "showInterstitialAd(1)"},
-                        Case{ADHelper::ShowInter2, "showInterstitialAd(2)"}}) {
+  for (const Case& c :
+       {Case{ADHelper::ShowInter, "showInterstitialAd(1)"}, Case{ADHelper::ShowInter2, "showInterstitialAd(2)"}}) {
     SCOPED_TRACE(c.call);
     scene->clock().timeScale = 0;
     HostCalls();

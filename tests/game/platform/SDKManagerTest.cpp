@@ -65,29 +65,63 @@ std::vector<Operation> Operations() {
        {"isShowAdButton()", "showRewardVideoAd(7)"},
        true,
        {"GetSwitch"}},
-      {"ShowPage", None([](SDKManager& b) { b.ShowPage(); }), {"showInterstitialAd(1)"}, "", "", {},
-       "showInterstitialAd", {"showInterstitialAd(1)"}},
-      {"ShowPage2", None([](SDKManager& b) { b.ShowPage2(); }), {"showInterstitialAd(2)"}, "", "", {},
-       "showInterstitialAd", {"showInterstitialAd(2)"}},
-      {"ShowBanner", None([](SDKManager& b) { b.ShowBanner(); }), {"closeBannerAd()", "showBannerAd(\"BOTTOM\")"}, "",
-       "", {}, "closeBannerAd", {"closeBannerAd()"}, true, {"展示banner"}},
-      {"CloseBanner", None([](SDKManager& b) { b.CloseBanner(); }), {"closeBannerAd()"}, "", "", {}, "closeBannerAd",
-       {"closeBannerAd()"}, true, {"关闭banner"}},
+      {"ShowPage",
+       None([](SDKManager& b) { b.ShowPage(); }),
+       {"showInterstitialAd(1)"},
+       "",
+       "",
+       {},
+       "showInterstitialAd",
+       {"showInterstitialAd(1)"}},
+      {"ShowPage2",
+       None([](SDKManager& b) { b.ShowPage2(); }),
+       {"showInterstitialAd(2)"},
+       "",
+       "",
+       {},
+       "showInterstitialAd",
+       {"showInterstitialAd(2)"}},
+      {"ShowBanner",
+       None([](SDKManager& b) { b.ShowBanner(); }),
+       {"closeBannerAd()", "showBannerAd(\"BOTTOM\")"},
+       "",
+       "",
+       {},
+       "closeBannerAd",
+       {"closeBannerAd()"},
+       true,
+       {"展示banner"}},
+      {"CloseBanner",
+       None([](SDKManager& b) { b.CloseBanner(); }),
+       {"closeBannerAd()"},
+       "",
+       "",
+       {},
+       "closeBannerAd",
+       {"closeBannerAd()"},
+       true,
+       {"关闭banner"}},
       Plain("OnRenderMain", None([](SDKManager& b) { b.OnRenderMain(); }), "onRenderMain", "onRenderMain()"),
-      Plain("IsShowMode", [](SDKManager& b) { return b.IsShowMode(); }, "isShowMode", "isShowMode()", "2", "1"),
-      Plain("IsShowModeGame", [](SDKManager& b) { return b.IsShowModeGame(); }, "isShowModeGame", "isShowModeGame()",
-            "3", "11"),
-      Plain("IsShowModeGameName", [](SDKManager& b) { return b.IsShowModeGameName(); }, "isShowModeGameName",
-            "isShowModeGameName()", "6", "5"),
+      Plain(
+          "IsShowMode", [](SDKManager& b) { return b.IsShowMode(); }, "isShowMode", "isShowMode()", "2", "1"),
+      Plain(
+          "IsShowModeGame", [](SDKManager& b) { return b.IsShowModeGame(); }, "isShowModeGame", "isShowModeGame()", "3",
+          "11"),
+      Plain(
+          "IsShowModeGameName", [](SDKManager& b) { return b.IsShowModeGameName(); }, "isShowModeGameName",
+          "isShowModeGameName()", "6", "5"),
       Plain("ShowMoreGame", None([](SDKManager& b) { b.ShowMoreGame(); }), "showMoreGame", "showMoreGame()"),
-      Plain("IsShowMoreGame", [](SDKManager& b) { return Text(b.IsShowMoreGame()); }, "isShowMoreGame",
-            "isShowMoreGame()", "false", "true"),
+      Plain(
+          "IsShowMoreGame", [](SDKManager& b) { return Text(b.IsShowMoreGame()); }, "isShowMoreGame",
+          "isShowMoreGame()", "false", "true"),
       Plain("ShowPrivacyPolicy", None([](SDKManager& b) { b.ShowPrivacyPolicy(); }), "showPrivacyPolicy",
             "showPrivacyPolicy()"),
-      Plain("IsShowPrivacyPolicy", [](SDKManager& b) { return Text(b.IsShowPrivacyPolicy()); }, "isShowPrivacyPolicy",
-            "isShowPrivacyPolicy()", "false", "true"),
-      Plain("IsShowFeedback", [](SDKManager& b) { return Text(b.IsShowFeedback()); }, "isShowFeedback",
-            "isShowFeedback()", "false", "true"),
+      Plain(
+          "IsShowPrivacyPolicy", [](SDKManager& b) { return Text(b.IsShowPrivacyPolicy()); }, "isShowPrivacyPolicy",
+          "isShowPrivacyPolicy()", "false", "true"),
+      Plain(
+          "IsShowFeedback", [](SDKManager& b) { return Text(b.IsShowFeedback()); }, "isShowFeedback",
+          "isShowFeedback()", "false", "true"),
       Plain("OnEventAnalytics", None([](SDKManager& b) { b.OnEventAnalytics("level_start_count", "0071"); }),
             "onEventAnalytics", "onEventAnalytics(\"level_start_count\",\"0071\")"),
       Plain("Vibrate", None([](SDKManager& b) { b.Vibrate(30); }), "vibrateShort", "vibrateShort(30)"),
@@ -95,14 +129,16 @@ std::vector<Operation> Operations() {
             "showFloatIconAd()"),
       Plain("CloseFloatIconAd", None([](SDKManager& b) { b.CloseFloatIconAd(); }), "closeFloatIconAd",
             "closeFloatIconAd()"),
-      Plain("GetSDKConfig", [](SDKManager& b) { return b.GetSDKConfig(); }, "getSDKConf", "getSDKConf()",
-            "{\"interval\":30}", ""),
+      Plain(
+          "GetSDKConfig", [](SDKManager& b) { return b.GetSDKConfig(); }, "getSDKConf", "getSDKConf()",
+          "{\"interval\":30}", ""),
       Plain("ShowDefaultBannerAd", None([](SDKManager& b) { b.ShowDefaultBannerAd(); }), "showDefaultBannerAd",
             "showDefaultBannerAd()"),
       Plain("ShowNativeBannerAd", None([](SDKManager& b) { b.ShowNativeBannerAd(); }), "showNativeBannerAd",
             "showNativeBannerAd()"),
-      Plain("GetAPKChannel", [](SDKManager& b) { return b.GetAPKChannel(); }, "getApkChannel", "getApkChannel()",
-            "vivo", ""),
+      Plain(
+          "GetAPKChannel", [](SDKManager& b) { return b.GetAPKChannel(); }, "getApkChannel", "getApkChannel()", "vivo",
+          ""),
   };
   Operation feedback =
       Plain("ShowFeedback", None([](SDKManager& b) { b.ShowFeedback(); }), "showFeedback", "showFeedback()");
@@ -180,8 +216,8 @@ TEST_F(HostTest, OffAndroidOnlyTheAndroidOnlyHostCallsStop) {
   // An activity obtained on Android, then another platform: only the rows
   // marked Android only keep away from the host.
   ASSERT_TRUE(bridge->currActivity);
-  for (RuntimePlatform platform : {RuntimePlatform::Desktop, RuntimePlatform::IPhonePlayer,
-                                   RuntimePlatform::WindowsEditor}) {
+  for (RuntimePlatform platform :
+       {RuntimePlatform::Desktop, RuntimePlatform::IPhonePlayer, RuntimePlatform::WindowsEditor}) {
     Application::platform = platform;
     for (const Operation& op : Operations()) {
       SCOPED_TRACE(op.name);
@@ -229,7 +265,8 @@ TEST_F(HostTest, AVideoIdMustBeADecimal32BitInteger) {
     int successes = 0;
     HostCalls();
     LogCapture log;
-    bridge->ShowVideo(id, [&] { ++successes; }, nullptr);
+    bridge->ShowVideo(
+        id, [&] { ++successes; }, nullptr);
     EXPECT_THAT(HostCalls(), ElementsAre("isShowAdButton()")) << "asked for a video";
     EXPECT_TRUE(log.Contains(LogChannel::Game, "ad id"));
     // The handlers stay pending until the next answer.
@@ -248,7 +285,8 @@ TEST_F(HostTest, TheHostsAnswerRunsTheMatchingHandlerOnTheMainThreadOnce) {
     SCOPED_TRACE(c.outcome);
     host.CallStatic("videoOutcome", c.outcome);
     int successes = 0, failures = 0;
-    bridge->ShowVideo("1", [&] { ++successes; }, [&] { ++failures; });
+    bridge->ShowVideo(
+        "1", [&] { ++successes; }, [&] { ++failures; });
     host.CallStatic("awaitPosts");
     EXPECT_EQ(successes + failures, 0) << "ran before the frame";
     Frame();
@@ -266,8 +304,10 @@ TEST_F(HostTest, TheHostsAnswerRunsTheMatchingHandlerOnTheMainThreadOnce) {
 
 TEST_F(HostTest, ANewRequestReplacesTheHandlersOfAnUnansweredOne) {
   int first = 0, second = 0;
-  bridge->ShowVideo("1", [&] { ++first; }, [&] { ++first; });
-  bridge->ShowVideo("1", [&] { ++second; }, nullptr);
+  bridge->ShowVideo(
+      "1", [&] { ++first; }, [&] { ++first; });
+  bridge->ShowVideo(
+      "1", [&] { ++second; }, nullptr);
   // The host answers both requests; the second answer finds the slots empty.
   Frame();
   EXPECT_EQ(first, 0);
@@ -276,7 +316,13 @@ TEST_F(HostTest, ANewRequestReplacesTheHandlersOfAnUnansweredOne) {
 
 TEST_F(HostTest, ARequestMadeInsideAHandlerIsClearedWhenItReturns) {
   int nested = 0;
-  bridge->ShowVideo("1", [&] { bridge->ShowVideo("2", [&] { ++nested; }, [&] { ++nested; }); }, nullptr);
+  bridge->ShowVideo(
+      "1",
+      [&] {
+        bridge->ShowVideo(
+            "2", [&] { ++nested; }, [&] { ++nested; });
+      },
+      nullptr);
   host.CallStatic("videoOutcome", "OnShowVideoFailed");
   Frame();  // runs the outer success; the nested request's answer (failed) arrives next
   EXPECT_FALSE(bridge->ON_VIDEO_SUCCESSED);
@@ -296,7 +342,8 @@ TEST_F(HostTest, AnAnswerWithNothingPendingDoesNothing) {
 
 TEST_F(HostTest, AHandlerThatThrowsStillEmptiesTheSlots) {
   int later = 0;
-  bridge->ShowVideo("1", [] { throw std::runtime_error("reward screen broke"); }, nullptr);
+  bridge->ShowVideo(
+      "1", [] { throw std::runtime_error("reward screen broke"); }, nullptr);
   LogCapture log;
   Frame();
   EXPECT_TRUE(log.Contains(LogChannel::Error, "reward screen broke"));
@@ -347,7 +394,8 @@ TEST_F(HostTest, ALaterBridgeGoesAndTheFirstSurvivesSceneLoadsWithItsActivity) {
   EXPECT_EQ(first->currActivity.peer(), activity.peer());
   // Messages still find the survivor.
   int successes = 0;
-  first->ShowVideo("1", [&] { ++successes; }, nullptr);
+  first->ShowVideo(
+      "1", [&] { ++successes; }, nullptr);
   HostCalls();
   Frame();
   EXPECT_EQ(successes, 1);

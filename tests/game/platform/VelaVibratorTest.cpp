@@ -53,8 +53,17 @@ TEST_F(VibratorTest, TheDurationStartsAtTenAndTheOkButtonAppliesTheTypedNumber) 
 TEST_F(VibratorTest, OnlyAWholeNumberChangesTheDuration) {
   VelaVibrator* v = Wire(scene->CreateObject("VelaVibrator"), ok, field);
   const std::pair<const char*, int32_t> cases[] = {
-      {"25", 25}, {" 30 ", 30}, {"-4", -4}, {"+7", 7},      {"abc", 7},         {"", 7},
-      {"1.5", 7}, {"12a", 7},   {"+-3", 7}, {"99999999999", 7}, {"2147483647", 2147483647},
+      {"25", 25},
+      {" 30 ", 30},
+      {"-4", -4},
+      {"+7", 7},
+      {"abc", 7},
+      {"", 7},
+      {"1.5", 7},
+      {"12a", 7},
+      {"+-3", 7},
+      {"99999999999", 7},
+      {"2147483647", 2147483647},
   };
   for (auto [typed, expected] : cases) {
     field->SetText(typed);

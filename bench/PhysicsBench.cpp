@@ -1,0 +1,317 @@
+// Physics and ropes: the rope holding the game's ball, and a level-sized scene
+// through our layer against the same bodies and rope solver driven directly.
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BulletConvert.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/rope/Rope.h"
+#include "engine/rope/RopeSimulation.h"
+#include "engine/rope/RopeSolver.h"
+
+namespace pincut {
+namespace {
+
+constexpr float kStep = 0.02f;
+constexpr int kRopeElements = 20;
+constexpr float kRopeLength = 4;
+constexpr float kHookY = 10;
+constexpr float kBallRadius = 1.1f;  // scale 1.1, collider radius 1
+constexpr float kBallMass = 10;
+
+SceneObject* Place(Scene& scene, const char* name, vec3 at, Transform* parent) {
+  SceneObject* o = scene.CreateObject(name, parent);
+  o->transform()->SetPosition(at);
+  return o;
+}
+
+// A ball hanging from a hook at (x, kHookY) on a 20-element, 4 m rope, all
+// below `level` (which carries the rope solver).
+Rope* HangBall(Scene& scene, Transform* level, float x) {
+  const vec3 top(x, kHookY, 0), bottom(x, kHookY - kRopeLength, 0);
+  SceneObject* hook = Place(scene, "Hook", top, level);
+  SceneObject* ball = Place(scene, "Ball", bottom - vec3(0, kBallRadius, 0), level);
+  ball->transform()->SetLocalScale(vec3(1.1f));
+  ball->AddComponent<SphereCollider>()->SetRadius(1);
+  ball->AddComponent<RigidBody>()->SetMass(kBallMass);
+  SceneObject* o = scene.CreateObject("Rope", level);
+  o->SetActive(false);
+  Rope* rope = o->AddComponent<Rope>();
+  rope->particleCount = kRopeElements + 1;
+  rope->start = top;
+  rope->end = bottom;
+  rope->attachments = {{0, hook->transform(), RopeAttachmentType::Fixed},
+                       {-1, ball->transform(), RopeAttachmentType::Dynamic}};
+  o->SetActive(true);
+  return rope;
+}
+
+float Stretch(const Rope* rope) { return rope->CurrentLength() / rope->restLength() - 1; }
+
+void BM_RopeHoldsBall(benchmark::State& state) {
+  constexpr int kSteps = 500;  // 10 s of physics
+  auto build = [](std::unique_ptr<Scene>& scene) {
+    scene.reset();
+    scene = std::make_unique<Scene>();
+    SceneObject* level = scene->CreateObject("Level");
+    level->AddComponent<RopeSolver>();
+    return HangBall(*scene, level->transform(), 0);
+  };
+  // Stretch over one untimed run; the timed loop repeats the same run.
+  std::unique_ptr<Scene> scene;
+  Rope* rope = build(scene);
+  float worst = 0, resting = 0;
+  for (int step = 1; step <= kSteps; ++step) {
+    scene->Tick(kStep);
+    const float s = std::abs(Stretch(rope));
+    if (step > 50) worst = std::max(worst, s);
+    if (step > kSteps - 50) resting = std::max(resting, s);
+  }
+  int step = 0;
+  rope = build(scene);
+  for (auto _ : state) {
+    if (step == kSteps) {
+      state.PauseTiming();
+      rope = build(scene);
+      step = 0;
+      state.ResumeTiming();
+    }
+    scene->Tick(kStep);
+    ++step;
+  }
+  state.counters["stretch_max_pct"] = worst * 100;
+  state.counters["stretch_rest_pct"] = resting * 100;
+  (void)rope;
+}
+BENCHMARK(BM_RopeHoldsBall)->Unit(benchmark::kMicrosecond);
+
+// The level: ground, 10 pins of three colliders each, three balls on ropes;
+// the ropes are cut after one second and the balls fall into the pins.
+constexpr int kPins = 10;
+constexpr int kBalls = 3;
+constexpr int kEpisode = 250;
+constexpr int kCutAt = 50;
+constexpr int kCutElement = 10;
+const float kBallX[kBalls] = {-3, 0, 3};
+float PinX(int i) { return -4.5f + float(i); }
+
+// Pin parts, in the pin's frame (its base on the ground).
+struct PinPart {
+  ColliderShape::Kind kind;
+  float y, radius, height;
+};
+const PinPart kPinParts[] = {
+    {ColliderShape::Kind::Cylinder, 0.4f, 0.25f, 0.8f},
+    {ColliderShape::Kind::Capsule, 0.95f, 0.12f, 0.5f},
+    {ColliderShape::Kind::Sphere, 1.3f, 0.18f, 0},
+};
+
+struct LayerLevel {
+  std::unique_ptr<Scene> scene;
+  std::vector<Rope*> ropes;
+
+  void Build() {
+    ropes.clear();
+    scene.reset();
+    scene = std::make_unique<Scene>();
+    SceneObject* level = scene->CreateObject("Level");
+    level->AddComponent<RopeSolver>();
+    SceneObject* ground = Place(*scene, "Ground", vec3(0, -0.5f, 0), level->transform());
+    ground->AddComponent<BoxCollider>()->SetSize(vec3(40, 1, 40));
+    for (int i = 0; i < kPins; ++i) {
+      SceneObject* pin = Place(*scene, "Target", vec3(PinX(i), 0, 0), level->transform());
+      pin->AddComponent<RigidBody>();
+      for (const PinPart& part : kPinParts) {
+        SceneObject* o = Place(*scene, "Part", vec3(PinX(i), part.y, 0), pin->transform());
+        if (part.kind == ColliderShape::Kind::Cylinder) {
+          auto* c = o->AddComponent<CylinderCollider>();
+          c->SetRadius(part.radius);
+          c->SetHeight(part.height);
+        } else if (part.kind == ColliderShape::Kind::Capsule) {
+          auto* c = o->AddComponent<CapsuleCollider>();
+          c->SetRadius(part.radius);
+          c->SetHeight(part.height);
+        } else {
+          o->AddComponent<SphereCollider>()->SetRadius(part.radius);
+        }
+      }
+    }
+    for (float x : kBallX) ropes.push_back(HangBall(*scene, level->transform(), x));
+  }
+  void Step(int step) {
+    if (step == kCutAt)
+      for (Rope* r : ropes) {
+        r->Tear(kCutElement);
+        r->RemoveElements(kCutElement, kRopeElements - kCutElement);
+        r->RebuildConstraintsFromElements();
+      }
+    scene->Tick(kStep);
+  }
+};
+
+// The same bodies and rope solver without scene objects or components.
+struct RawLevel {
+  std::unique_ptr<btDefaultCollisionConfiguration> config;
+  std::unique_ptr<btCollisionDispatcher> dispatcher;
+  std::unique_ptr<btDbvtBroadphase> broadphase;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+  std::unique_ptr<btDiscreteDynamicsWorld> world;
+  std::vector<std::unique_ptr<btCollisionShape>> shapes;
+  std::vector<std::unique_ptr<btCollisionObject>> objects;
+  std::unique_ptr<RopeSimulation> ropes;
+  struct RopeData {
+    int group;
+    std::vector<RopeSimulation::Distance> distances;
+    std::vector<RopeSimulation::Tether> tethers;
+    std::vector<RopeSimulation::Pin> pins;
+  };
+  std::vector<RopeData> ropeData;
+
+  ~RawLevel() { Clear(); }
+  void Clear() {
+    if (world)
+      for (auto& o : objects) world->removeCollisionObject(o.get());
+    objects.clear();
+    world.reset();
+    shapes.clear();
+  }
+
+  btRigidBody* AddBody(btCollisionShape* shape, float mass, btVector3 inertia, const btTransform& pose) {
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+    auto body = std::make_unique<btRigidBody>(info);
+    body->setCenterOfMassTransform(pose);
+    body->setFriction(0.7746f);
+    body->setRestitution(0);
+    body->setDamping(0, 1 - std::exp(-0.05f));
+    body->setSleepingThresholds(0.15f, 0.15f);
+    btRigidBody* raw = body.get();
+    world->addRigidBody(raw);
+    objects.push_back(std::move(body));
+    return raw;
+  }
+
+  static void PreTick(btDynamicsWorld* w, float) { static_cast<RawLevel*>(w->getWorldUserInfo())->ropes->BeginTick(); }
+  static void PostTick(btDynamicsWorld* w, float tick) {
+    static_cast<RawLevel*>(w->getWorldUserInfo())->ropes->EndTick(tick);
+  }
+
+  void Build() {
+    Clear();
+    config = std::make_unique<btDefaultCollisionConfiguration>();
+    dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
+    broadphase = std::make_unique<btDbvtBroadphase>();
+    solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+    world->setGravity(btVector3(0, -9.81f, 0));
+    world->getSolverInfo().m_numIterations = 6;
+    world->setForceUpdateAllAabbs(false);
+    world->setInternalTickCallback(&RawLevel::PreTick, this, true);
+    world->setInternalTickCallback(&RawLevel::PostTick, this, false);
+
+    shapes.push_back(std::make_unique<btBoxShape>(btVector3(20, 0.5f, 20)));
+    AddBody(shapes.back().get(), 0, btVector3(0, 0, 0), btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
+
+    // Pins: the three parts around their volume-weighted centre.
+    float volume = 0, com = 0;
+    const float pi = 3.14159265f;
+    float vols[3];
+    vols[0] = pi * 0.25f * 0.25f * 0.8f;
+    vols[1] = pi * 0.12f * 0.12f * 0.26f + 4.0f / 3 * pi * 0.12f * 0.12f * 0.12f;
+    vols[2] = 4.0f / 3 * pi * 0.18f * 0.18f * 0.18f;
+    for (int k = 0; k < 3; ++k) {
+      volume += vols[k];
+      com += vols[k] * kPinParts[k].y;
+    }
+    com /= volume;
+    for (int i = 0; i < kPins; ++i) {
+      auto compound = std::make_unique<btCompoundShape>(true, 3);
+      auto cylinder = std::make_unique<btCylinderShape>(btVector3(0.25f, 0.4f, 0.25f));
+      cylinder->setMargin(0.04f);
+      auto capsule = std::make_unique<btCapsuleShape>(0.12f, 0.26f);
+      auto sphere = std::make_unique<btSphereShape>(0.18f);
+      btCollisionShape* parts[3] = {cylinder.get(), capsule.get(), sphere.get()};
+      for (int k = 0; k < 3; ++k)
+        compound->addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, kPinParts[k].y - com, 0)),
+                                parts[k]);
+      btVector3 inertia;
+      compound->calculateLocalInertia(1, inertia);
+      btCompoundShape* c = compound.get();
+      shapes.push_back(std::move(cylinder));
+      shapes.push_back(std::move(capsule));
+      shapes.push_back(std::move(sphere));
+      shapes.push_back(std::move(compound));
+      AddBody(c, 1, inertia, btTransform(btQuaternion::getIdentity(), btVector3(PinX(i), com, 0)));
+    }
+
+    ropes = std::make_unique<RopeSimulation>();
+    ropes->substepsPerTick = 5;
+    ropeData.clear();
+    shapes.push_back(std::make_unique<btSphereShape>(kBallRadius));
+    btCollisionShape* ballShape = shapes.back().get();
+    for (float x : kBallX) {
+      btVector3 inertia;
+      ballShape->calculateLocalInertia(kBallMass, inertia);
+      const vec3 centre(x, kHookY - kRopeLength - kBallRadius, 0);
+      btRigidBody* ball = AddBody(ballShape, kBallMass, inertia, ToBt(centre, quat(1, 0, 0, 0)));
+      RopeData r;
+      r.group = ropes->CreateGroup();
+      std::vector<int> p;
+      for (int k = 0; k <= kRopeElements; ++k)
+        p.push_back(ropes->AddParticle(vec3(x, kHookY - kRopeLength * float(k) / kRopeElements, 0), 10));
+      const float rest = kRopeLength / kRopeElements;
+      for (int k = 0; k < kRopeElements; ++k) {
+        r.distances.push_back({p[k], p[k + 1], rest});
+        r.tethers.push_back({p[k + 1], p[0], rest * float(k + 1)});
+      }
+      r.pins = {{p[0], nullptr, vec3(x, kHookY, 0)}, {p.back(), ball, vec3(0, kBallRadius, 0)}};
+      ropes->SetConstraints(r.group, r.distances, r.tethers, r.pins);
+      ropes->SetActive(r.group, true);
+      ropeData.push_back(std::move(r));
+    }
+  }
+  void Step(int step) {
+    if (step == kCutAt)
+      for (RopeData& r : ropeData) {
+        // What the level's cut leaves: the hook end, without the torn part.
+        r.distances.resize(kCutElement);
+        r.tethers.resize(kCutElement);
+        r.pins.resize(1);
+        ropes->SetConstraints(r.group, r.distances, r.tethers, r.pins);
+      }
+    world->stepSimulation(kStep + 0.005f, 2, 0.01f);
+  }
+};
+
+template <class Level>
+void RunLevel(benchmark::State& state) {
+  Level level;
+  level.Build();
+  int step = 0;
+  for (auto _ : state) {
+    if (step == kEpisode) {
+      state.PauseTiming();
+      level.Build();
+      step = 0;
+      state.ResumeTiming();
+    }
+    level.Step(step);
+    ++step;
+  }
+}
+
+void BM_LevelPhysics(benchmark::State& state) { RunLevel<LayerLevel>(state); }
+void BM_RawBulletStep(benchmark::State& state) { RunLevel<RawLevel>(state); }
+BENCHMARK(BM_LevelPhysics)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawBulletStep)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace pincut

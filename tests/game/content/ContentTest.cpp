@@ -1,0 +1,329 @@
+// The authored content under assets/: every template loads and instantiates,
+// and the game scene, the skins, the effects and the catalogue hold what the
+// game's code relies on.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/assets/Resources.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/prefs/Preferences.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/GameTypes.h"
+#include "game/audio/AudioManager.h"
+#include "game/flow/GameManager.h"
+#include "game/store/Goods.h"
+#include "game/store/GoodsData.h"
+#include "game/store/StoreUI.h"
+#include "game/ui/UIManager.h"
+
+namespace pincut {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string AssetRoot() {
+  const char* env = std::getenv("PINCUT_ASSETS");
+  return env && *env ? env : std::string(PINCUT_SOURCE_DIR) + "/assets";
+}
+
+// Content paths of the object templates (not scenes, materials, sounds, data or sprites).
+std::vector<std::string> TemplatePaths() {
+  const std::set<std::string> notTemplates = {"Materials", "Sounds", "Data", "scenes", "scripts", "Icons"};
+  std::vector<std::string> out;
+  for (const auto& entry : fs::recursive_directory_iterator(AssetRoot())) {
+    if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+    const std::string rel = fs::relative(entry.path(), AssetRoot()).generic_string();
+    const std::string top = rel.substr(0, rel.find('/'));
+    if (notTemplates.count(top) || rel.find(".sprite.json") != std::string::npos ||
+        rel.find(".font.json") != std::string::npos)
+      continue;
+    out.push_back(rel.substr(0, rel.size() - 5));
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::vector<std::string> ContentErrors(const LogCapture& log) { return log.Texts(LogChannel::Error); }
+
+class ContentTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterGameTypes();
+    Preferences::OpenInMemory();
+    Screen::SetSize(540, 960);
+    scene_.MakeActive();
+  }
+  void TearDown() override {
+    Log::SetGameEnabled(true);
+    Preferences::Close();
+  }
+
+  // The game scene, loaded as the program loads it (nothing ticked yet).
+  void LoadGame() {
+    ASSERT_TRUE(Resources::LoadScene("scenes/Game")) << Resources::LastError().ToString();
+    ASSERT_TRUE(UIManager::Instance);
+    ASSERT_TRUE(GameManager::Instance);
+  }
+
+  Scene scene_;
+};
+
+TEST_F(ContentTest, EveryTemplateLoadsAndInstantiatesWithoutErrors) {
+  const auto paths = TemplatePaths();
+  ASSERT_GT(paths.size(), 100u) << "skins, effects and levels are missing from " << AssetRoot();
+  for (const std::string& path : paths) {
+    SCOPED_TRACE(path);
+    LogCapture log;
+    auto t = Resources::Load(path);
+    ASSERT_NE(t, nullptr) << Resources::LastError().ToString();
+    SceneObject* o = Resources::Instantiate(t);
+    ASSERT_NE(o, nullptr) << Resources::LastError().ToString();
+    EXPECT_EQ(ContentErrors(log), std::vector<std::string>{});
+    Scene::DestroyImmediate(o);
+  }
+}
+
+TEST_F(ContentTest, MaterialsAndTheCatalogueLoad) {
+  for (const auto& entry : fs::recursive_directory_iterator(AssetRoot() + "/Materials")) {
+    if (!entry.is_regular_file()) continue;
+    std::string rel = fs::relative(entry.path(), AssetRoot()).generic_string();
+    rel = rel.substr(0, rel.size() - 5);
+    SCOPED_TRACE(rel);
+    EXPECT_NE(Material::Load(rel), nullptr);
+  }
+  auto data = Resources::LoadAsset<GoodsData>("Data/GoodsData");
+  ASSERT_NE(data, nullptr) << Resources::LastError().ToString();
+  ASSERT_EQ(data->goodsElements.size(), 42u);
+  std::set<const Sprite*> icons;
+  for (int i = 0; i < 42; ++i) {
+    const GoodsElement& e = data->goodsElements[i];
+    SCOPED_TRACE(i);
+    EXPECT_EQ(e.goodsId, i) << "the id is the row's position";
+    EXPECT_EQ(e.goodsType, i < 27 ? GoodsType::Ball : GoodsType::Bowling);
+    ASSERT_NE(e.ICON, nullptr);
+    icons.insert(e.ICON.get());
+  }
+  EXPECT_EQ(icons.size(), 42u) << "every goods shows its own picture";
+  EXPECT_TRUE(data->goodsElements[0].isDefaultUnlocked) << "the default ball selection must be owned";
+  EXPECT_TRUE(data->goodsElements[27].isDefaultUnlocked) << "the default pin selection must be owned";
+}
+
+TEST_F(ContentTest, SkinsAreModelsWithoutPhysics) {
+  std::set<std::string> ballLooks;
+  for (int i = 0; i < 27; ++i) {
+    SCOPED_TRACE("Balls/" + std::to_string(i));
+    SceneObject* model = Resources::Instantiate(Resources::Load("Balls/" + std::to_string(i)));
+    ASSERT_NE(model, nullptr);
+    // The mini-ball pass takes the mesh and materials of the model's own root.
+    ASSERT_NE(model->GetComponent<MeshFilter>(), nullptr);
+    ASSERT_NE(model->GetComponent<MeshRenderer>(), nullptr);
+    ASSERT_NE(model->GetComponent<MeshFilter>()->mesh, nullptr);
+    EXPECT_TRUE(model->GetComponentsInChildren<Collider>(true).empty());
+    EXPECT_TRUE(model->GetComponentsInChildren<RigidBody>(true).empty());
+    const Material* m = model->GetComponent<MeshRenderer>()->sharedMaterial();
+    ASSERT_NE(m, nullptr);
+    ballLooks.insert(m->path);
+    Scene::DestroyImmediate(model);
+  }
+  EXPECT_EQ(ballLooks.size(), 27u);
+  for (int k = 0; k < 15; ++k)
+    for (int v = 0; v < 3; ++v) {
+      const std::string path = "Target/" + std::to_string(k) + "/" + std::to_string(v);
+      SCOPED_TRACE(path);
+      SceneObject* model = Resources::Instantiate(Resources::Load(path));
+      ASSERT_NE(model, nullptr);
+      ASSERT_NE(model->GetComponent<MeshRenderer>(), nullptr);
+      EXPECT_TRUE(model->GetComponentsInChildren<Collider>(true).empty());
+      EXPECT_TRUE(model->GetComponentsInChildren<RigidBody>(true).empty());
+      Scene::DestroyImmediate(model);
+    }
+}
+
+// Effects are destroyed a fixed time after they are spawned: their particles
+// must have died by then, or they vanish mid-flight.
+TEST_F(ContentTest, EffectsPlayOnceAndEndBeforeTheyAreDestroyed) {
+  const std::pair<const char*, float> effects[] = {{"Effect/WinEffest", 1.5f},
+                                                   {"Effect/collisionEffect", 2.0f},
+                                                   {"Effect/NormalCollisionEffect", 2.0f},
+                                                   {"Effect/CutEffect", 2.0f}};
+  for (const auto& [path, life] : effects) {
+    SCOPED_TRACE(path);
+    SceneObject* fx = Resources::Instantiate(Resources::Load(path));
+    ASSERT_NE(fx, nullptr);
+    auto systems = fx->GetComponentsInChildren<ParticleSystem>(true);
+    ASSERT_FALSE(systems.empty());
+    for (ParticleSystem* ps : systems) {
+      EXPECT_TRUE(ps->playOnAwake);
+      EXPECT_FALSE(ps->looping);
+      float lastEmission = ps->startDelay;
+      for (const ParticleBurst& b : ps->bursts) lastEmission = std::max(lastEmission, ps->startDelay + b.time);
+      if (ps->rateOverTime > 0) lastEmission = ps->startDelay + ps->duration;
+      EXPECT_LE(lastEmission + ps->startLifetime.y, life);
+      EXPECT_GT(ps->bursts.empty() ? ps->rateOverTime : float(ps->bursts.front().count), 0);
+    }
+    Scene::DestroyImmediate(fx);
+  }
+}
+
+TEST_F(ContentTest, GameSceneStartsInTheStatesTheScreensExpect) {
+  LoadGame();
+  UIManager& ui = *UIManager::Instance;
+
+  // Every screen field is set except the three screens that come later.
+  EXPECT_TRUE(ui.Tutorial && ui.resetBtn && ui.optionBtn && ui.levelInfoPoint && ui.levelInfo_RewardPoint &&
+              ui.levelText && ui.point_0 && ui.point_1 && ui.optionRoot && ui.audioBtn && ui.shakeBtn &&
+              ui.nextLevelBtn && ui.LevelDonePANEL && ui.upCoinIcon && ui.upCoinText && ui.coinGroups &&
+              ui.coinStartPos_PassLevel && ui.coinStartPos_Store_Video && ui.storeUI && ui.CoinPanel &&
+              ui.resetBtn_Center && ui.NextCOINText && ui.vedioBtn && ui.noThanksBtn && ui.newBallToStoreBtn &&
+              ui.PassLevelByLuckBoxUI && ui.keyPanel && ui.OpenByVedioBtn && ui.NothanksBtn && ui.luckBoxICON &&
+              ui.skipBtn_InGame && ui.deleteAllBtn && ui.failSkipBtn);
+  EXPECT_FALSE(ui.luckBoxUI);
+  EXPECT_FALSE(ui.giftUI);
+  EXPECT_FALSE(ui.tootip);
+  ASSERT_EQ(ui.audio_Sp_ON_off.size(), 2u);
+  ASSERT_EQ(ui.shake_Sp_ON_off.size(), 2u);
+  EXPECT_TRUE(ui.audio_Sp_ON_off[0] && ui.audio_Sp_ON_off[1] && ui.shake_Sp_ON_off[0] && ui.shake_Sp_ON_off[1]);
+
+  EXPECT_FALSE(ui.LevelDonePANEL->activeSelf());
+  EXPECT_FALSE(ui.PassLevelByLuckBoxUI->gameObject()->activeSelf());
+  EXPECT_FALSE(ui.keyPanel->gameObject()->activeSelf());
+  EXPECT_FALSE(ui.skipBtn_InGame->gameObject()->activeSelf());
+  EXPECT_FALSE(ui.storeUI->storeUI->gameObject()->activeSelf());
+  EXPECT_FALSE(ui.luckBoxICON->gameObject()->activeSelf());
+  EXPECT_TRUE(ui.nextLevelBtn->gameObject()->activeSelf());
+  EXPECT_EQ(ui.resetBtn_Center->transform()->localScale(), vec3(0));
+  EXPECT_EQ(ui.optionRoot->localScale(), vec3(0));
+  EXPECT_LT(glm::distance(ui.optionRoot->position(), ui.point_0->position()), 0.01f)
+      << "the settings panel starts closed, at point_0";
+  EXPECT_GT(glm::distance(ui.point_1->position(), ui.point_0->position()), 100.0f);
+
+  // Marker slots: each slot's first child is its lit marker.
+  ASSERT_EQ(ui.levelInfoPoint->childCount(), 4);
+  for (int i = 0; i < 4; ++i) EXPECT_NE(ui.levelInfoPoint->GetChild(i)->GetChild(0), nullptr);
+  Transform* rewardRoot = ui.levelInfo_RewardPoint->Find("Root");
+  ASSERT_NE(rewardRoot, nullptr);
+  ASSERT_EQ(rewardRoot->childCount(), 2);
+  for (int i = 0; i < 2; ++i) EXPECT_NE(rewardRoot->GetChild(i)->GetChild(0), nullptr);
+  ASSERT_GE(ui.keyPanel->childCount(), 3);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NE(ui.keyPanel->GetChild(i)->Find("Get"), nullptr);
+    EXPECT_NE(ui.keyPanel->GetChild(i)->Find("NotGet"), nullptr);
+  }
+  // The coin flight makes its coins under the screen manager: they must land on the canvas.
+  EXPECT_NE(ui.gameObject()->GetComponent<Canvas>(), nullptr);
+  EXPECT_NE(Resources::Load("COIN"), nullptr);
+}
+
+TEST_F(ContentTest, StoreHasACellPerGoodsAndFivePages) {
+  LoadGame();
+  StoreUI& store = *UIManager::Instance->storeUI;
+  ASSERT_TRUE(store.goodsData && store.goodsParent && store.pagePoinrPanel && store.scrollRect && store.bar &&
+              store.storeBtn && store.closeBtn && store.coinUnlockBtn && store.videoUnlockBtn &&
+              store.coinUnlockNeedCoinText && store.InBox && store.Gift && store.CoinMode);
+  ASSERT_EQ(store.goodsParent->childCount(), 42);
+  for (int i = 0; i < 42; ++i) {
+    SCOPED_TRACE(i);
+    Transform* cell = store.goodsParent->GetChild(i);
+    Goods* goods = cell->gameObject()->GetComponent<Goods>();
+    ASSERT_NE(goods, nullptr);
+    EXPECT_EQ(goods->goodsId, i);
+    EXPECT_NE(cell->gameObject()->GetComponent<Button>(), nullptr);
+    for (const char* path : {"UnLocked", "UnLocked/ICON", "Locked", "Locked/ICON", "Highlighting"})
+      EXPECT_NE(cell->Find(path), nullptr) << path;
+    EXPECT_NE(cell->Find("UnLocked/ICON")->gameObject()->GetComponent<Image>(), nullptr);
+    EXPECT_NE(cell->Find("Locked/ICON")->gameObject()->GetComponent<Image>(), nullptr);
+  }
+  ASSERT_EQ(store.pagePoinrPanel->childCount(), 5);
+  for (int k = 0; k < 5; ++k) ASSERT_NE(store.pagePoinrPanel->GetChild(k)->GetChild(0), nullptr);
+  EXPECT_EQ(store.targetPageValues.size(), 5u);
+  EXPECT_EQ(store.scrollRect->horizontalScrollbar.get(), store.bar.get());
+  EXPECT_TRUE(store.CoinMode->activeSelf());
+  EXPECT_FALSE(store.Gift->activeSelf());
+  EXPECT_FALSE(store.InBox->activeSelf());
+
+  // The store's start-up owned the default goods: the HUD label counts them.
+  Text* label = store.storeBtn->transform()->Find("Text")->gameObject()->GetComponent<Text>();
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text, "3/42");
+}
+
+TEST_F(ContentTest, CameraSoundsAndManagersAreInPlace) {
+  LoadGame();
+  Camera* cam = Camera::main();
+  ASSERT_NE(cam, nullptr);
+  EXPECT_LT(glm::distance(cam->transform()->position(), vec3(0, 11.2f, -33.31f)), 1e-4f);
+  EXPECT_LT(glm::distance(cam->transform()->localEulerAngles(), vec3(12.138f, 0, 0)), 1e-3f);
+  EXPECT_NE(cam->GetComponent<AudioSource>(), nullptr) << "the background sound that the mute switch mutes";
+  for (const char* colour : {"Yellow", "Blue", "Green", "Purple", "Red"})
+    EXPECT_NE(cam->transform()->Find(colour), nullptr) << colour;
+
+  AudioManager* audio = AudioManager::Instance;
+  ASSERT_NE(audio, nullptr);
+  ASSERT_EQ(audio->clips.size(), 6u);
+  for (auto& clip : audio->clips) EXPECT_NE(clip, nullptr);
+  ASSERT_GE(audio->transform()->childCount(), 24);
+  for (int i = 0; i < audio->transform()->childCount(); ++i) {
+    SceneObject* source = audio->transform()->GetChild(i)->gameObject();
+    EXPECT_FALSE(source->activeSelf()) << "an active pooled source counts as busy";
+    EXPECT_NE(source->GetComponent<AudioSource>(), nullptr);
+    EXPECT_NE(source->GetComponent<ClipTimer>(), nullptr);
+  }
+
+  GameManager& gm = *GameManager::Instance;
+  EXPECT_EQ(gm.sizeArrays.size(), 42u);
+  EXPECT_EQ(gm.posArrays.size(), 42u);
+  EXPECT_TRUE(gm.levelManager);
+  EXPECT_FALSE(gm.testData.isTest) << "the shipped scene plays the real progression";
+  EXPECT_GT(gm.durtionShake, 0);
+  EXPECT_NE(scene_.Find("SDKManager"), nullptr);
+}
+
+// At the phone's size and at a squat window, every control sits on the screen.
+TEST_F(ContentTest, ControlsLieOnScreen) {
+  for (auto [w, h] : {std::pair{540, 960}, std::pair{720, 1560}, std::pair{600, 800}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    Screen::SetSize(w, h);
+    Scene scene;
+    scene.MakeActive();
+    ASSERT_TRUE(Resources::LoadScene("scenes/Game"));
+    for (Button* b : scene.FindAll<Button>(true)) {
+      RectTransform* rt = b->gameObject()->GetComponent<RectTransform>();
+      ASSERT_NE(rt, nullptr);
+      // Measure at unit scale: the scaled-away buttons pop in at full size.
+      std::vector<std::pair<Transform*, vec3>> scaled;
+      for (Transform* t = rt->transform(); t; t = t->parent())
+        if (t->localScale() != vec3(1)) {
+          scaled.push_back({t, t->localScale()});
+          t->SetLocalScale(vec3(1));
+        }
+      const vec2 c = rt->screenCenter();
+      for (auto& [t, s] : scaled) t->SetLocalScale(s);
+      if (b->transform()->IsChildOf(UIManager::Instance->storeUI->goodsParent)) continue;  // scrolled pages
+      EXPECT_TRUE(c.x > 0 && c.x < w && c.y > 0 && c.y < h) << b->gameObject()->name << " at " << c.x << ", " << c.y;
+    }
+    scene_.MakeActive();
+  }
+  Screen::SetSize(540, 960);
+}
+
+}  // namespace
+}  // namespace pincut
