@@ -2,6 +2,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/prefs/Preferences.h"
+#include "game/GameSession.h"
 
 namespace pincut {
 namespace {
@@ -24,6 +25,7 @@ const ReportField kFields[] = {
 Json BuildReport(const ReportContext& context) {
   Json report = Json::object();
   for (const ReportField& field : kFields) report[field.name] = field.value(context);
+  AddGameReport(report);
   return report;
 }
 

@@ -13,8 +13,10 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Desktop.h"
-#include "game/platform/HostSim.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/input/ScriptedInput.h"
+#include "game/GameSession.h"
+#include "game/platform/HostSim.h"
 
 namespace pincut {
 namespace {
@@ -81,6 +83,31 @@ std::filesystem::path DefaultDataDir() {
   return std::filesystem::path(home) / ".local/share/pincut";
 }
 
+// The game scene with the level and script the flags name. False when either
+// cannot be had (the reason is on the error channel).
+bool StartSession(Scene& scene, const Options& options) {
+  GameStart start;
+  if (!options.levelKind.empty()) {
+    start.testKind = options.levelKind == "Boss" ? LevelType::Boss
+                     : options.levelKind == "Reward" ? LevelType::Reward
+                                                     : LevelType::Small;
+    start.testNumber = options.levelNumber;
+  }
+  // A bad script stops the run before anything plays.
+  std::optional<InputScript> script;
+  if (!options.scriptFile.empty()) {
+    ScriptParseResult parsed = ScriptedInput::LoadFile(options.scriptFile);
+    if (!parsed.ok()) {
+      Log::Error(parsed.error);
+      return false;
+    }
+    script = std::move(parsed.script);
+  }
+  if (!StartGame(scene, start)) return false;
+  if (script) ScriptedInput::Attach(scene, std::move(*script));
+  return true;
+}
+
 int RunProgram(Options options) {
   if (!options.isHeadless && !kIsWindowBuilt) {
     std::fprintf(stderr, "pincut: this build has no window yet; running headless with a report\n");
@@ -103,6 +130,10 @@ int RunProgram(Options options) {
   if (options.isHostSim) hostSim = HostSim::Install([] { g_isStopRequested = 1; });
   {
     Scene scene;
+    if (!StartSession(scene, options)) {
+      Preferences::Close();
+      return 1;
+    }
     if (hostSim) hostSim->screen().Attach(scene);
     if (wantsWindow) {
       bool opened = false;

@@ -159,3 +159,6 @@ void Field(FieldVisitor& v, const char* name, T& value) {
 }
 
 }  // namespace pincut
+
+// ComponentTypeOf<T>, which every Ref<T> field needs, is defined with the registry.
+#include "engine/core/TypeRegistry.h"

@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/PhysicsRecords.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/physics/ShapeBuilder.h"
 
 namespace pincut {
 
@@ -39,7 +39,7 @@ bool PairAllowed(const ObjectTag& a, const ObjectTag& b) {
   // Triggers need a body (kinematic is fine) on one side; solid pairs need a
   // dynamic body, so kinematic-static and kinematic-kinematic pairs never form.
   if (a.isTrigger || b.isTrigger) return aBody || bBody;
-  return true;
+  return a.kind == ObjectKind::Dynamic || b.kind == ObjectKind::Dynamic;
 }
 
 struct PairFilter : btOverlapFilterCallback {
@@ -64,48 +64,6 @@ bool Near(const btTransform& a, const btTransform& b) {
   return std::abs(std::abs(qa.dot(qb)) - 1.0f) < 1e-6f;
 }
 
-std::unique_ptr<btCollisionShape> MakeShape(const WorldShape& w) {
-  std::unique_ptr<btConvexInternalShape> shape;
-  switch (w.kind) {
-    case ColliderShape::Kind::Sphere:
-      return std::make_unique<btSphereShape>(std::max(w.radius, 1e-4f));
-    case ColliderShape::Kind::Box: {
-      const vec3 h = glm::max(w.halfExtents, vec3(1e-3f));
-      shape = std::make_unique<btBoxShape>(ToBt(h));
-      // Bullet keeps the margin inside the box; a thin box needs a thinner one.
-      shape->setMargin(std::min(0.04f, 0.25f * std::min({h.x, h.y, h.z})));
-      return shape;
-    }
-    case ColliderShape::Kind::Capsule: {
-      const float r = std::max(w.radius, 1e-3f), h = 2 * w.halfHeight;
-      if (w.direction == 0) return std::make_unique<btCapsuleShapeX>(r, h);
-      if (w.direction == 2) return std::make_unique<btCapsuleShapeZ>(r, h);
-      return std::make_unique<btCapsuleShape>(r, h);
-    }
-    case ColliderShape::Kind::Cylinder: {
-      const float r = std::max(w.radius, 1e-3f), h = std::max(w.halfHeight, 1e-3f);
-      if (w.direction == 0)
-        shape = std::make_unique<btCylinderShapeX>(btVector3(h, r, r));
-      else if (w.direction == 2)
-        shape = std::make_unique<btCylinderShapeZ>(btVector3(r, r, h));
-      else
-        shape = std::make_unique<btCylinderShape>(btVector3(r, h, r));
-      shape->setMargin(std::min(0.04f, 0.25f * std::min(r, h)));
-      return shape;
-    }
-  }
-  return nullptr;
-}
-
-// Pose of a collider's centre relative to `frame` (an object's position and rotation).
-btTransform OffsetIn(const Transform* frame, const Collider* c, const WorldShape& scaled) {
-  const Transform* t = c->transform();
-  if (t == frame) return btTransform(btQuaternion::getIdentity(), ToBt(scaled.position));
-  const quat inv = glm::inverse(frame->rotation());
-  const vec3 centre = t->position() + t->rotation() * scaled.position;
-  return ToBt(inv * (centre - frame->position()), glm::normalize(inv * t->rotation()));
-}
-
 int Depth(const Transform* t) {
   int d = 0;
   for (; t->parent(); t = t->parent()) ++d;
@@ -128,8 +86,8 @@ struct PhysicsWorld::Bullet {
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 };
 
-PhysicsWorld::PhysicsWorld(Scene& scene)
-    : bt_(std::make_unique<Bullet>()), contacts_(std::make_unique<ContactTracker>()), scene_(scene) {
+PhysicsWorld::PhysicsWorld(Scene&)
+    : bt_(std::make_unique<Bullet>()), contacts_(std::make_unique<ContactTracker>()) {
   btDiscreteDynamicsWorld& w = bt_->world;
   w.setGravity(ToBt(gravity_));
   w.getSolverInfo().m_numIterations = 6;
@@ -348,27 +306,7 @@ void PhysicsWorld::ApplyBodyProps(BodyRecord& rec) {
     rec.tag.kind = ObjectKind::Kinematic;
   } else {
     rb->setCollisionFlags(rb->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
-    // Inertia from the colliders, each taking mass in proportion to its volume,
-    // moved to the centre of mass (the cross terms are dropped).
-    float total = 0;
-    for (ColliderRecord* c : rec.solids) total += ScaledShape(c->collider->shape(), c->shapeScale).Volume();
-    btMatrix3x3 tensor(0, 0, 0, 0, 0, 0, 0, 0, 0);
-    for (ColliderRecord* c : rec.solids) {
-      const float v = ScaledShape(c->collider->shape(), c->shapeScale).Volume();
-      const float m = total > 0 ? mass * v / total : mass / float(rec.solids.size());
-      btVector3 local;
-      c->shape->calculateLocalInertia(m, local);
-      const btMatrix3x3 r = c->offset.getBasis();
-      const btMatrix3x3 diag(local.x(), 0, 0, 0, local.y(), 0, 0, 0, local.z());
-      const btVector3 d = c->offset.getOrigin();
-      const btMatrix3x3 shift(d.dot(d) - d.x() * d.x(), -d.x() * d.y(), -d.x() * d.z(), -d.y() * d.x(),
-                              d.dot(d) - d.y() * d.y(), -d.y() * d.z(), -d.z() * d.x(), -d.z() * d.y(),
-                              d.dot(d) - d.z() * d.z());
-      const btMatrix3x3 part = r * diag * r.transpose();
-      for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) tensor[i][j] += part[i][j] + m * shift[i][j];
-    }
-    inertia = rec.solids.empty() ? btVector3(0.1f, 0.1f, 0.1f) * mass : btVector3(tensor[0][0], tensor[1][1], tensor[2][2]);
+    inertia = CompoundInertia(rec.solids, mass);
     rb->setMassProps(mass, inertia);
     rb->updateInertiaTensor();
     rb->forceActivationState(ACTIVE_TAG);
@@ -644,11 +582,9 @@ void PhysicsWorld::FixedStep(Scene&, float stepSeconds) {
   Sync();
   const float tick = stepSeconds / float(substeps_);
   for (PhysicsStepListener* l : std::vector<PhysicsStepListener*>(listeners_)) l->BeginStep(stepSeconds, substeps_);
-  stepping_ = true;
   // Bullet counts its substeps from a float accumulator; half a tick of headroom
   // keeps the count exact and maxSubSteps caps it.
   bt_->world.stepSimulation(stepSeconds + 0.5f * tick, substeps_, tick);
-  stepping_ = false;
   WriteBack();
   ++stepCount_;
   contacts_->Dispatch();

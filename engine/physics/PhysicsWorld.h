@@ -107,14 +107,12 @@ class PhysicsWorld : public SceneSystem {
   struct Bullet;
   std::unique_ptr<Bullet> bt_;
   std::unique_ptr<ContactTracker> contacts_;
-  Scene& scene_;
   vec3 gravity_{0, -9.81f, 0};
   int substeps_ = 2;
   int64_t stepCount_ = 0;
   uint32_t nextId_ = 1;
   bool ownersDirty_ = false;
   bool anyDirty_ = false;
-  bool stepping_ = false;
   std::vector<std::unique_ptr<detail::BodyRecord>> bodies_;
   std::vector<std::unique_ptr<detail::ColliderRecord>> colliders_;
   std::vector<PhysicsStepListener*> listeners_;  // each removes itself when it goes

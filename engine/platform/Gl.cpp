@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/platform/BakedTexture.h"
 
 namespace pincut {
 
@@ -23,29 +24,6 @@ bool GlCheck(const char* where) {
   return ok;
 }
 
-namespace {
-
-// Halves a premultiplied RGBA picture (a 2x2 box; odd edges repeat the last
-// row or column).
-std::vector<unsigned char> Halve(const unsigned char* src, int w, int h, int& ow, int& oh) {
-  ow = std::max(w / 2, 1);
-  oh = std::max(h / 2, 1);
-  std::vector<unsigned char> out(size_t(ow) * oh * 4);
-  for (int y = 0; y < oh; ++y)
-    for (int x = 0; x < ow; ++x) {
-      const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
-      const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
-      for (int c = 0; c < 4; ++c) {
-        const unsigned sum = src[(size_t(y0) * w + x0) * 4 + c] + src[(size_t(y0) * w + x1) * 4 + c] +
-                             src[(size_t(y1) * w + x0) * 4 + c] + src[(size_t(y1) * w + x1) * 4 + c];
-        out[(size_t(y) * ow + x) * 4 + c] = (unsigned char)((sum + 2) / 4);
-      }
-    }
-  return out;
-}
-
-}  // namespace
-
 unsigned GlCreateTexture(int width, int height, const unsigned char* rgba, bool mipmaps, bool clampToEdge) {
   GLuint id = 0;
   glGenTextures(1, &id);
@@ -61,13 +39,13 @@ unsigned GlCreateTexture(int width, int height, const unsigned char* rgba, bool 
     int w = width, h = height;
     while (w > 1 || h > 1) {
       int nw = 0, nh = 0;
-      level = Halve(src, w, h, nw, nh);
+      level = HalvePixels(src, w, h, 4, nw, nh);
       glTexImage2D(GL_TEXTURE_2D, levels, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
       ++levels;
       w = nw;
       h = nh;
       src = level.data();
-      if (w <= 4 && h <= 4) break;  // nothing is drawn that small
+      if (IsLastMip(w, h)) break;
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
   }

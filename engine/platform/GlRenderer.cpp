@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Gl.h"
@@ -37,12 +38,24 @@ std::shared_ptr<GlRenderer> GlRenderer::Create(RendererSettings settings) {
 }
 
 GlRenderer::~GlRenderer() {
+  if (msaaFbo_) glDeleteFramebuffers(1, &msaaFbo_);
+  if (resolveFbo_) glDeleteFramebuffers(1, &resolveFbo_);
+  if (msaaBuffers_[0]) glDeleteRenderbuffers(3, msaaBuffers_);
   if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
   if (shadowMap_) glDeleteTextures(1, &shadowMap_);
   if (particleDot_) glDeleteTextures(1, &particleDot_);
+  if (noShadow_) glDeleteTextures(1, &noShadow_);
 }
 
 bool GlRenderer::Init() {
+  if (settings.msaaSamples < 0) {
+    const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string renderer = name ? name : "";
+    const bool software = renderer.find("llvmpipe") != std::string::npos ||
+                          renderer.find("softpipe") != std::string::npos ||
+                          renderer.find("SwiftShader") != std::string::npos;
+    settings.msaaSamples = software ? 0 : 4;
+  }
   if (!lit_.Build("lit", shaders::kLitVertex, shaders::kLitFragment)) return false;
   if (!depth_.Build("depth", shaders::kDepthVertex, shaders::kDepthFragment)) return false;
   if (!flatProgram_.Build("flat", shaders::kFlatVertex, shaders::kFlatFragment)) return false;
@@ -63,6 +76,17 @@ bool GlRenderer::Init() {
       for (int k = 0; k < 4; ++k) dot[size_t(y * kDot + x) * 4 + k] = v;
     }
   particleDot_ = GlCreateTexture(kDot, kDot, dot.data(), false, true);
+
+  // A shadow sampler must always see a depth texture it can compare against,
+  // even while shadows are off.
+  glGenTextures(1, &noShadow_);
+  glBindTexture(GL_TEXTURE_2D, noShadow_);
+  const unsigned far = 0xffffffffu;
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, 1, 1, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, &far);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
   return GlCheck("renderer set-up");
 }
 
@@ -152,7 +176,7 @@ void GlRenderer::DrawShadowMap(const RenderList& list) {
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
       Log::Error("renderer: the shadow map cannot be drawn into; shadows are off");
       settings.shadows = false;
-      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
       hasShadow_ = false;
       return;
     }
@@ -182,7 +206,7 @@ void GlRenderer::DrawShadowMap(const RenderList& list) {
   }
   glBindVertexArray(0);
   glDisable(GL_POLYGON_OFFSET_FILL);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
   glViewport(0, 0, Screen::width(), Screen::height());
 }
 
@@ -215,7 +239,7 @@ void GlRenderer::DrawLitMesh(const std::shared_ptr<const Mesh>& mesh, const Mate
   lit_.Set("u_useShadow", hasShadow_ ? 1.0f : 0.0f);
   lit_.Set("u_shadowTexel", vec2(1.0f / float(std::max(shadowSize_, 1))));
   glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, hasShadow_ ? shadowMap_ : 0);
+  glBindTexture(GL_TEXTURE_2D, hasShadow_ ? shadowMap_ : noShadow_);
   glActiveTexture(GL_TEXTURE0);
   // Our meshes wind clockwise seen from outside; a mirroring transform turns that round.
   glFrontFace(glm::determinant(basis) < 0 ? GL_CCW : GL_CW);
@@ -335,6 +359,61 @@ void GlRenderer::DrawParticles(const RenderList& list) {
   batch.Flush();
 }
 
+void GlRenderer::UseSceneTarget(int width, int height) {
+  sceneFbo_ = 0;
+  const int samples = std::clamp(settings.msaaSamples, 0, 8);
+  if (samples < 2) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return;
+  }
+  if (!msaaFbo_ || msaaWidth_ != width || msaaHeight_ != height) {
+    if (!msaaFbo_) {
+      glGenFramebuffers(1, &msaaFbo_);
+      glGenFramebuffers(1, &resolveFbo_);
+      glGenRenderbuffers(3, msaaBuffers_);
+    }
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &most);
+    const int n = std::min(samples, int(most));
+    glBindRenderbuffer(GL_RENDERBUFFER, msaaBuffers_[0]);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, n, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, msaaBuffers_[1]);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, n, GL_DEPTH24_STENCIL8, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaBuffers_[0]);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, msaaBuffers_[1]);
+    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    // Resolving wants the very same format on both sides, which the window's
+    // buffer need not have: resolve into our own, then copy (which converts).
+    glBindRenderbuffer(GL_RENDERBUFFER, msaaBuffers_[2]);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaBuffers_[2]);
+    complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (n < 2 || !complete) {
+      Log::Error("renderer: no multisampled target; edges are drawn without smoothing");
+      settings.msaaSamples = 0;
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      return;
+    }
+    msaaWidth_ = width;
+    msaaHeight_ = height;
+  }
+  sceneFbo_ = msaaFbo_;
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+}
+
+void GlRenderer::ResolveSceneTarget(int width, int height) {
+  if (!sceneFbo_) return;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+  glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 void GlRenderer::Draw(Scene& scene, const RenderList& list) {
   stats_ = Stats{};
   ++frame_;
@@ -343,7 +422,7 @@ void GlRenderer::Draw(Scene& scene, const RenderList& list) {
   viewProjection_ = list.camera.projection * list.camera.view;
   cameraPosition_ = list.camera.position;
 
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  UseSceneTarget(width, height);
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
@@ -385,6 +464,8 @@ void GlRenderer::Draw(Scene& scene, const RenderList& list) {
   glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   for (auto& pass : passes_)
     if (pass.layer == 1) pass.draw(scene, list, *this);
+
+  ResolveSceneTarget(width, height);
 
   // Now and then, free what belonged to meshes and textures that are gone.
   if (frame_ % 120 == 0) {

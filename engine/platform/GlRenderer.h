@@ -21,9 +21,16 @@ struct RendererSettings {
   Color skyAmbient{0.52f, 0.56f, 0.64f, 1};
   Color groundAmbient{0.32f, 0.30f, 0.29f, 1};
   bool shadows = true;
-  int shadowMapSize = 2048;
+  int shadowMapSize = 1024;
   // Shadows are cast within this many units of the camera.
-  float shadowDistance = 70;
+  float shadowDistance = 55;
+  // Smoothed edges: the scene is drawn into a multisampled target and resolved
+  // into the window's buffer (a multisampled window costs a software driver
+  // far more at start-up). 0 or 1: drawn straight into the window. -1: 4 on a
+  // graphics chip, none on a software renderer, where the samples cost more
+  // memory and start-up time than the game has to spare (and where text and
+  // pictures, filtered as they are, look the same either way).
+  int msaaSamples = -1;
 };
 
 // The OpenGL ES 3.0 drawing of a frame: the camera's view of the lit meshes
@@ -76,6 +83,8 @@ class GlRenderer : public RenderBackend {
   void DrawLines(const RenderList& list);
   void DrawParticles(const RenderList& list);
   void ApplyMaterial(const Material& m);
+  void UseSceneTarget(int width, int height);
+  void ResolveSceneTarget(int width, int height);
 
   ShaderProgram lit_, depth_, flatProgram_;
   std::unique_ptr<FlatBatch> flat_;
@@ -83,7 +92,9 @@ class GlRenderer : public RenderBackend {
   std::unique_ptr<RopePass> ropes_;
   MeshCache meshes_;
   TextureCache textures_;
-  unsigned shadowFbo_ = 0, shadowMap_ = 0, particleDot_ = 0;
+  unsigned shadowFbo_ = 0, shadowMap_ = 0, particleDot_ = 0, noShadow_ = 0;
+  unsigned msaaFbo_ = 0, resolveFbo_ = 0, msaaBuffers_[3] = {0, 0, 0}, sceneFbo_ = 0;
+  int msaaWidth_ = 0, msaaHeight_ = 0;
   int shadowSize_ = 0;
   bool hasShadow_ = false;
   mat4 lightViewProjection_{1};

@@ -5,11 +5,16 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include <stb_image.h>
+
 #include "engine/core/ContentPath.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/BakedTexture.h"
+#include "engine/platform/Gl.h"
 #include "engine/platform/GlRenderer.h"
+#include "engine/platform/TextureCache.h"
 #include "engine/render/Screen.h"
-#include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
@@ -43,10 +48,30 @@ bool WantsOutline(Color c) { return c.a > 0 && 0.299f * c.r + 0.587f * c.g + 0.1
 
 UiPass::UiPass(GlRenderer& renderer) : renderer_(renderer) {}
 
+UiPass::~UiPass() {
+  for (auto* map : {&pictures_, &textAtlases_})
+    for (auto& [path, id] : *map)
+      if (id) glDeleteTextures(1, &id);
+}
+
 unsigned UiPass::PictureTexture(const std::string& path) {
   auto it = pictures_.find(path);
-  if (it == pictures_.end()) it = pictures_.emplace(path, Texture::Load(path)).first;
-  return renderer_.textures().Get(it->second);
+  if (it != pictures_.end()) return it->second;
+  // The build's ready-made copy first; any other atlas from its PNG.
+  const std::string baked = ContentPath::File(path, ".tex");
+  unsigned id = baked.empty() ? 0 : LoadBakedTexture(baked);
+  const std::string file = ContentPath::File(path, ".png");
+  int w = 0, h = 0, n = 0;
+  if (id) {
+  } else if (unsigned char* pixels = file.empty() ? nullptr : stbi_load(file.c_str(), &w, &h, &n, 4)) {
+    TextureCache::Premultiply(pixels, size_t(w) * size_t(h));
+    id = GlCreateTexture(w, h, pixels, true, true);
+    stbi_image_free(pixels);
+  } else {
+    Log::Error("UI picture atlas \"" + path + "\": cannot read " + (file.empty() ? path : file));
+  }
+  pictures_[path] = id;
+  return id;
 }
 
 const UiPass::FontInfo* UiPass::Info(const std::shared_ptr<const Font>& font) {
@@ -55,7 +80,29 @@ const UiPass::FontInfo* UiPass::Info(const std::shared_ptr<const Font>& font) {
   if (info.font.lock() == font) return &info;
   info = FontInfo{};
   info.font = font;
-  info.texture = Texture::Load(font->texture);
+  if (auto it = textAtlases_.find(font->texture); it != textAtlases_.end()) {
+    info.texture = it->second;
+  } else {
+    const std::string baked = ContentPath::File(font->texture, ".tex");
+    info.texture = baked.empty() ? 0 : LoadBakedTexture(baked);
+    const std::string file = ContentPath::File(font->texture, ".png");
+    int w = 0, h = 0, n = 0;
+    if (info.texture) {
+    } else if (unsigned char* pixels = file.empty() ? nullptr : stbi_load(file.c_str(), &w, &h, &n, 1)) {
+      glGenTextures(1, &info.texture);
+      glBindTexture(GL_TEXTURE_2D, info.texture);
+      glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      stbi_image_free(pixels);
+    } else {
+      Log::Error("font \"" + font->path + "\": cannot read its atlas " + (file.empty() ? font->texture : file));
+    }
+    textAtlases_[font->texture] = info.texture;
+  }
   // The baker marks distance-field atlases in the font file; the Font asset
   // itself has no need to know.
   if (!font->path.empty()) {
@@ -66,10 +113,10 @@ const UiPass::FontInfo* UiPass::Info(const std::shared_ptr<const Font>& font) {
     const auto j = nlohmann::json::parse(text.str(), nullptr, false);
     if (j.is_object() && j.contains("distanceField") && j["distanceField"].is_object()) {
       const auto& d = j["distanceField"];
-      const float scale = d.value("distanceScale", 0.0f);
-      if (scale > 0) {
+      const auto scale = d.find("distanceScale");
+      if (scale != d.end() && scale->is_number() && scale->get<float>() > 0) {
         info.distanceField = true;
-        info.pixelsPerUnit = scale / 255.0f;
+        info.pixelsPerUnit = scale->get<float>() / 255.0f;
       }
     }
   }
@@ -212,7 +259,7 @@ void UiPass::DrawText(const Text& text, const vec2 c[4]) {
   const FontInfo* info = Info(font);
   if (!info || !info->texture || font->textureSize.x <= 0 || font->textureSize.y <= 0) return;
   FlatBatch& batch = renderer_.flat();
-  batch.SetText(renderer_.textures().Get(info->texture));
+  batch.SetText(info->texture);
   const vec4 color = Premultiplied(tint);
   vec4 params(info->distanceField ? 1 : 2, 0, 0, 0);
   vec4 outline(0);

@@ -14,7 +14,6 @@ class GlRenderer;
 class Image;
 class Text;
 class Font;
-class Texture;
 
 // The UI over the 3D scene: every canvas by its sorting order, and below each
 // its images and texts in hierarchy order (parents under children, earlier
@@ -24,6 +23,9 @@ class Texture;
 class UiPass {
  public:
   explicit UiPass(GlRenderer& renderer);
+  ~UiPass();
+  UiPass(const UiPass&) = delete;
+  UiPass& operator=(const UiPass&) = delete;
   void Draw(Scene& scene);
 
   // The font texts without one of their own are drawn in.
@@ -43,7 +45,7 @@ class UiPass {
   };
   struct FontInfo {
     std::weak_ptr<const Font> font;
-    std::shared_ptr<Texture> texture;
+    unsigned texture = 0;
     bool distanceField = false;
     float pixelsPerUnit = 0;  // distance units per atlas pixel
   };
@@ -55,7 +57,10 @@ class UiPass {
   const FontInfo* Info(const std::shared_ptr<const Font>& font);
 
   GlRenderer& renderer_;
-  std::unordered_map<std::string, std::shared_ptr<Texture>> pictures_;
+  // Atlases by content path, read straight into GL (no copy kept in memory):
+  // pictures premultiplied with mipmaps, text atlases as one channel.
+  std::unordered_map<std::string, unsigned> pictures_;
+  std::unordered_map<std::string, unsigned> textAtlases_;
   std::unordered_map<const Font*, FontInfo> fonts_;
   std::shared_ptr<Font> defaultFont_;
   bool defaultFontTried_ = false;

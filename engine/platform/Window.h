@@ -21,8 +21,9 @@ struct WindowDef {
   bool allowOffscreen = false;
   // Always the offscreen driver, display or not (--headless screenshots).
   bool forceOffscreen = false;
-  // Anti-aliased edges; dropped silently where the driver has no such mode.
-  int msaaSamples = 4;
+  // A multisampled window; the renderer smooths edges in a target of its own,
+  // so the window itself need not be.
+  int msaaSamples = 0;
 };
 
 // The SDL window and its OpenGL ES 3.0 context, current on the calling (main)

@@ -168,6 +168,8 @@ void Rope::RemoveElements(int first, int count) {
   RebuildConstraintsFromElements();
 }
 
+RopeSolver* Rope::solver() const { return solver_; }
+
 float Rope::restLength() const {
   float sum = 0;
   for (const RopeElement& e : elements_) sum += e.restLength;

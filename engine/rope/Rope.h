@@ -60,7 +60,7 @@ class Rope : public Component {
   bool isBuilt() const { return built_; }
 
   const std::vector<RopeElement>& elements() const { return elements_; }
-  RopeSolver* solver() const { return solver_; }
+  RopeSolver* solver() const;
   // Every solver particle this rope has made, tear copies included.
   const std::vector<int32_t>& particles() const { return particles_; }
 

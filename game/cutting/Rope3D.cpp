@@ -3,6 +3,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/core/Scene.h"
+#include "engine/core/TypeRegistry.h"  // defines the type lookups of our Ref fields
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/rope/Rope.h"

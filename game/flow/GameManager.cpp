@@ -3,6 +3,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/core/Scene.h"
+#include "engine/core/TypeRegistry.h"  // defines the type lookups of our Ref fields
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "game/audio/AudioManager.h"
@@ -69,6 +70,7 @@ void GameManager::PassLevel() {
   levelManager->cutLastRopeThenFaillLevelCount = 0;
   levelManager->BreakFailLevel();
   passLevelType = PassLevelType::Doing;
+  ++passCount;
   PassLevelEffect();
   StartRoutine(IE_PassLevel());
   if (UIManager::Instance) UIManager::Instance->HideResetBtn();

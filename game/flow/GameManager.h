@@ -44,6 +44,8 @@ class GameManager : public Component {
   bool isPause = false;
   bool isMoveCameraing = false;
   TweenHandle tweer;
+  // Passes accepted in this run (for reports and tests).
+  int32_t passCount = 0;
 
   void Fields(FieldVisitor& v) override;
   void Awake() override;

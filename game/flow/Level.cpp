@@ -2,6 +2,7 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Scene.h"
+#include "engine/core/TypeRegistry.h"  // defines the type lookups of our Ref fields
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"

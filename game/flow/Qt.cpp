@@ -30,8 +30,8 @@ bool Qt::IsIntersect3D(vec3 a, vec3 b, vec3 c, vec3 d, vec3& intersectPos) {
   const vec3 AD = d - a;
   const vec3 CB = b - c;
   const vec3 n = glm::cross(CA, CD);
-  // The two tolerance tests compare the float widened to double, as the
-  // original arithmetic did; the rest stays in float.
+  // The two tolerance tests widen the float to double before comparing; the
+  // rest stays in float, so every device rounds the same way.
   if (std::abs(double(glm::dot(n, AB))) > 1e-6) return false;
   const vec3 abxcd = glm::cross(AB, CD);
   if (double(glm::dot(abxcd, abxcd)) <= 1e-6) return false;

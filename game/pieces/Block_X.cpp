@@ -1,5 +1,6 @@
 #include "game/pieces/Block_X.h"
 
+#include "engine/core/TypeRegistry.h"  // defines the type lookups of our Ref fields
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 

@@ -1,5 +1,7 @@
 #include "game/platform/ADHelper.h"
 
+#include <iterator>
+
 #include <nlohmann/json.hpp>
 
 #include "game/platform/SDKManager.h"

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/core/TypeRegistry.h"  // defines the type lookups of our Ref fields
 #include "engine/prefs/Preferences.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"

@@ -188,7 +188,7 @@ def dumps(value, indent=0, width=118):
         return text
     inner = " " * (indent + 2)
     if isinstance(value, list):
-        if all(not isinstance(v, (list, dict)) for v in value):
+        if all(not isinstance(v, (list, dict, str)) for v in value):
             return text
         items = [inner + dumps(v, indent + 2, width) for v in value]
         return "[\n" + ",\n".join(items) + "\n" + pad + "]"

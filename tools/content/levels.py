@@ -1,5 +1,272 @@
-"""Levels (written once the rope pieces exist)."""
+"""The shipped levels, the pieces they are built from, and a walkthrough per
+level.
+
+World layout: a level stands at z = 0 and is seen from (0, 11.2, -33.31),
+looking 12.138 degrees down with a 60 degree vertical field of view. On a
+portrait phone that shows about x in [-10, 10] between the floor (y = 0, 40%
+up the screen) and the HUD (y = 17); the middle of the screen is y = 4.
+Everything that plays stays inside x in [-9, 9], y in [0, 20].
+
+Pins are PIN_HEIGHT high and stand on their base; a pin's origin sits at half
+its height, so a pin that topples moves its origin well past the 0.6 units
+that count it as knocked.
+"""
+
+import math
+
+from contentlib import Asset, Node, Ref, template_json, vec
+from skins import BALL_MODEL_SCALE, PIN_HEIGHT, material, mesh, renderer
+
+BALL_RADIUS = 1.1  # the ball stands at scale 1.1 with a collider of radius 1
+ROPE_RESOLUTION = 2.5  # particles per unit of rope
+PIN_MASS = 1.0
+BALL_MASS = 10.0
+
+
+# ---------------------------------------------------------------- pieces
+
+def write_pieces(w):
+    w.json("Materials/Level/Stage.json", material([0.96, 0.93, 0.88], 0.2, 16))
+    w.json("Materials/Level/StageEdge.json", material([0.85, 0.62, 0.42], 0.25, 20))
+    w.json("Materials/Level/Ramp.json", material([0.40, 0.70, 0.95], 0.35, 30))
+    w.json("Materials/Level/Shelf.json", material([0.98, 0.72, 0.30], 0.35, 30))
+    w.json("Materials/Level/Metal.json", material([0.55, 0.60, 0.68], 0.9, 90))
+    w.json("Materials/Level/Rope.json", material([0.88, 0.72, 0.48], 0.15, 12))
+    w.json("Materials/Level/Cannon.json", material([0.28, 0.30, 0.38], 0.8, 70))
+
+    ball = Node("Ball", tag="Ball", components=[
+        {"type": "RigidBody", "mass": BALL_MASS, "angularDrag": 0.2},
+        {"type": "SphereCollider", "radius": 1},
+        {"type": "Ball"}],
+        children=[Node("Model", [mesh("builtin/Sphere?segments=40&rings=20"), renderer("Materials/Balls/0")],
+                       scale=BALL_MODEL_SCALE)])
+    w.json("Pieces/Ball.json", template_json(ball))
+
+    half = PIN_HEIGHT / 2
+    pin = Node("Target", tag="Target", components=[
+        {"type": "RigidBody", "mass": PIN_MASS, "angularDrag": 0.1},
+        {"type": "Bowling"}],
+        children=[
+            # Child 0 carries the look; skins replace what is below it, so
+            # nothing the pin needs may live there.
+            Node("Model", [mesh("builtin/Pin?height=%g" % PIN_HEIGHT), renderer("Materials/Pin_Default")],
+                 position=(0, -half, 0)),
+            Node("Body", [{"type": "CylinderCollider", "radius": 0.40, "height": 1.2}], position=(0, -half + 0.6, 0)),
+            Node("Head", [{"type": "CapsuleCollider", "radius": 0.36, "height": PIN_HEIGHT - 1.2}],
+                 position=(0, half - (PIN_HEIGHT - 1.2) / 2, 0))])
+    w.json("Pieces/Pin.json", template_json(pin))
+
+    hook = Node("HookModel", children=[
+        Node("Plate", [mesh("builtin/Box?x=1.1&y=0.28&z=0.7"), renderer("Materials/Level/Metal")], position=(0, 0.42, 0)),
+        Node("Ring", [mesh("builtin/Torus?radius=0.2&tube=0.065"), renderer("Materials/Level/Metal")],
+             position=(0, 0.12, 0), euler=(90, 0, 0))])
+    w.json("Pieces/Hook.json", template_json(hook))
+
+
+# ---------------------------------------------------------------- level building
+
+class LevelBuilder:
+    def __init__(self, name, colour, boss=False):
+        self.root = Node(name)
+        self.level = {"type": "Level", "levelBGColor": colour, "isBossLevel": boss, "levelItems": []}
+        self.root.components = [self.level, {"type": "RopeSolver", "substeps": 10, "damping": 0.3}]
+        self.targets = self.root.add(Node("TargetParent"))
+        self.pins = 0
+        self.balls = 0
+        self.ropes = 0
+        self.bounds = []  # (x, y) points that play
+
+    def note(self, x, y):
+        self.bounds.append((x, y))
+
+    def stage(self):
+        """The floor: a wide block whose top is y = 0, filling the screen below."""
+        self.box("Floor", (0, -6), (30, 12), material_name="Stage", depth=8)
+        self.box("FloorEdge", (0, -0.12), (30.2, 0.24), material_name="StageEdge", depth=8.2, collider=False)
+
+    def box(self, name, centre, size, angle=0, material_name="Shelf", depth=2.0, collider=True):
+        comps = [mesh("builtin/Box"), renderer("Materials/Level/" + material_name)]
+        if collider:
+            comps.insert(0, {"type": "BoxCollider"})
+        return self.root.add(Node(name, comps, position=(centre[0], centre[1], 0), euler=(0, 0, angle),
+                                  scale=(size[0], size[1], depth)))
+
+    def ramp(self, name, top, bottom, thickness=0.4):
+        """A static slope whose upper surface runs from `top` to `bottom` (x, y)."""
+        dx, dy = bottom[0] - top[0], bottom[1] - top[1]
+        length = math.hypot(dx, dy)
+        angle = math.degrees(math.atan2(dy, dx))
+        nx, ny = -dy / length, dx / length  # the surface normal, upwards
+        if ny < 0:
+            nx, ny = -nx, -ny
+        cx = (top[0] + bottom[0]) / 2 - nx * thickness / 2
+        cy = (top[1] + bottom[1]) / 2 - ny * thickness / 2
+        self.note(*top)
+        self.note(*bottom)
+        self.box(name, (cx, cy), (length, thickness), angle, "Ramp")
+        return lambda x: top[1] + (x - top[0]) * dy / dx
+
+    def shelf(self, name, left, right, top, thickness=0.5):
+        self.note(left, top)
+        self.note(right, top)
+        return self.box(name, ((left + right) / 2, top - thickness / 2), (right - left, thickness), 0, "Shelf")
+
+    def pin(self, x, base_y):
+        self.pins += 1
+        self.note(x, base_y + PIN_HEIGHT)
+        node = self.targets.add(Node("Target (%d)" % self.pins, template="Pieces/Pin",
+                                     position=(x, base_y + PIN_HEIGHT / 2, 0)))
+        self.level["levelItems"].append(Ref(node, "Bowling"))
+        return node
+
+    def ball_over(self, surface, x, gap=0.3):
+        """A ball hanging `gap` above a ramp's surface."""
+        return self.ball(x, surface(x) + BALL_RADIUS + gap)
+
+    def ball(self, x, y):
+        self.balls += 1
+        self.note(x, y)
+        return self.root.add(Node("Ball (%d)" % self.balls, template="Pieces/Ball", position=(x, y, 0)))
+
+    def _rope(self, name, hook_node, hook, ball_node, ball_at, item_root, active=True):
+        top = (ball_at[0], ball_at[1] + BALL_RADIUS)
+        length = math.hypot(top[0] - hook[0], top[1] - hook[1])
+        return Node(name, [
+            {"type": "Rope", "particleCount": max(4, int(round(length * ROPE_RESOLUTION)) + 1), "start": [0, 0, 0],
+             "end": vec(top[0] - hook[0], top[1] - hook[1], 0), "particleMass": 0.1, "thickness": 0.13,
+             "attachments": [{"particle": 0, "target": Ref(hook_node), "type": "Fixed"},
+                             {"particle": -1, "target": Ref(ball_node), "type": "Dynamic"}]},
+            renderer("Materials/Level/Rope")], active=active)
+
+    def rope(self, hook, ball_node, reward=False):
+        """A rope item: a hook at `hook` (x, y) holding `ball_node` by its top."""
+        self.ropes += 1
+        ball_at = ball_node.position
+        self.note(*hook)
+        item = self.root.add(Node("Rope3D (%d)" % self.ropes, position=(hook[0], hook[1], 0)))
+        hook_node = item.add(Node("HookModel", template="Pieces/Hook"))
+        rope = item.add(self._rope("Rope", hook_node, hook, ball_node, ball_at, item))
+        data = {"type": "Rope3D", "rope": Ref(rope, "Rope"), "connctBalls": [Ref(ball_node, "Ball")]}
+        if reward:
+            # The second try of a reward level: the ball back at its start on a new rope.
+            spare = item.add(Node("TwoRopeForReward", active=False))
+            spare.add(self._rope("Rope", hook_node, hook, ball_node, ball_at, item))
+            data["twoRopeForReward"] = Ref(spare)
+        item.components.append(data)
+        self.level["levelItems"].append(Ref(item, "Rope3D"))
+        return item
+
+    def throw(self, at, direction, force, count, every):
+        point = self.root.add(Node("ThrowPoint", position=(at[0], at[1], 0)))
+        self.note(*at)
+        self.level["throwData"] = {"isThrowBall": True, "Force": force, "Dir": vec(*direction),
+                                   "throwInitPos": Ref(point), "ballTemplate": Asset("Pieces/Ball"),
+                                   "nowThrowCount": 0, "MaxThrowCount": count, "isShutDown": False, "Timer": 0,
+                                   "MaxTimer": every}
+
+    def check_bounds(self):
+        for x, y in self.bounds:
+            assert -9.01 <= x <= 9.01 and -0.01 <= y <= 20.01, (self.root.name, x, y)
+
+
+# ---------------------------------------------------------------- the levels
+#
+# Each level returns its builder and its walkthrough: (frame, x1, y1, x2, y2,
+# frames) swipes in world units, for a level standing at x = 0.
+
+def small_1():
+    # The tutorial: one ball on one long rope over a slide into three pins.
+    # Any horizontal swipe across the middle of the screen cuts the rope.
+    b = LevelBuilder("Level_Small_1", "Yellow")
+    b.stage()
+    slide = b.ramp("Slide", (-7.5, 1.9), (-1.0, 0.0))
+    ball = b.ball_over(slide, -5.5)
+    b.rope((-5.5, 15.0), ball)
+    for x in (1.8, 3.3, 4.8):
+        b.pin(x, 0.0)
+    return b, [(60, -9.0, 7.0, 9.0, 7.0, 14)]
+
+
+def small_2():
+    # Two balls, two slides, four pins between them: one swipe through both ropes.
+    b = LevelBuilder("Level_Small_2", "Blue")
+    b.stage()
+    slide_left = b.ramp("SlideLeft", (-8.2, 2.4), (-2.8, 0.0))
+    slide_right = b.ramp("SlideRight", (8.2, 2.4), (2.8, 0.0))
+    left = b.ball_over(slide_left, -6.6)
+    right = b.ball_over(slide_right, 6.6)
+    b.rope((-6.6, 14.0), left)
+    b.rope((6.6, 14.0), right)
+    for x in (-1.5, -0.5, 0.5, 1.5):
+        b.pin(x, 0.0)
+    return b, [(60, -9.0, 8.0, 9.0, 8.0, 16)]
+
+
+def small_3():
+    # A ball held in a V by two ropes: cut the left one and it swings on the
+    # right one into the pins on the shelf.
+    b = LevelBuilder("Level_Small_3", "Green")
+    b.stage()
+    ball = b.ball(-1.0, 11.5)
+    b.rope((-7.0, 16.5), ball)
+    b.rope((4.0, 18.5), ball)
+    b.shelf("Shelf", 3.6, 8.8, 6.6)
+    b.box("ShelfLeg", (7.6, 3.05), (0.6, 6.1), material_name="Metal", depth=1.0)
+    for x in (4.8, 6.0, 7.2):
+        b.pin(x, 6.6)
+    return b, [(60, -5.5, 12.0, -3.5, 16.5, 10)]
+
+
+def boss_1():
+    # The boss: the V swing of the last level onto a higher shelf, and a
+    # cannon that fires two balls at the floor pins on its own; the level only
+    # passes when the player frees the hanging ball too.
+    b = LevelBuilder("Level_Boss_1", "Purple", boss=True)
+    b.stage()
+    ball = b.ball(-0.5, 12.4)
+    b.rope((-6.5, 17.5), ball)
+    b.rope((4.5, 19.5), ball)
+    b.shelf("Shelf", 4.0, 9.0, 7.6)
+    b.box("ShelfLeg", (8.0, 3.55), (0.6, 7.1), material_name="Metal", depth=1.0)
+    for x in (5.0, 6.2, 7.4):
+        b.pin(x, 7.6)
+    b.box("Cannon", (-8.0, 1.1), (2.2, 1.0), angle=8, material_name="Cannon", depth=1.0, collider=False)
+    b.throw((-6.4, 1.3), (1, 0.1, 0), 95, 2, 2.5)
+    for x in (-2.6, -1.5):
+        b.pin(x, 0.0)
+    return b, [(60, -5.0, 13.0, -3.0, 17.5, 10)]
+
+
+def reward_1():
+    # A reward level: one ball, one slide, a long row of pins; two tries.
+    b = LevelBuilder("Level_Reward_1", "Red")
+    b.stage()
+    slide = b.ramp("Slide", (-8.5, 2.6), (-3.0, 0.0))
+    ball = b.ball_over(slide, -6.8)
+    b.rope((-6.8, 15.0), ball, reward=True)
+    for x in (-1.0, 0.1, 1.2, 2.3, 3.4, 4.5, 5.6):
+        b.pin(x, 0.0)
+    # The second swipe plays the second try whatever the first one knocked.
+    return b, [(60, -9.0, 8.0, 9.0, 8.0, 14), (420, -9.0, 8.0, 9.0, 8.0, 14)]
+
+
+LEVELS = [("Small", 1, small_1), ("Small", 2, small_2), ("Small", 3, small_3), ("Boss", 1, boss_1),
+          ("Reward", 1, reward_1)]
+
+
+def walkthrough(kind, number, swipes):
+    lines = ["# Passes Level/%s/%d from a fresh store: pincut --level %s/%d --script assets/scripts/%s/%d.txt" %
+             (kind, number, kind, number, kind, number),
+             "# FRAME swipe X1 Y1 X2 Y2 FRAMES (world units on the level's plane)"]
+    for frame, x1, y1, x2, y2, frames in swipes:
+        lines.append("%d swipe %g %g %g %g %d" % (frame, x1, y1, x2, y2, frames))
+    return "\n".join(lines) + "\n"
 
 
 def write(w):
-    pass
+    write_pieces(w)
+    for kind, number, make in LEVELS:
+        b, swipes = make()
+        b.check_bounds()
+        w.json("Level/%s/%d.json" % (kind, number), template_json(b.root))
+        w.text("scripts/%s/%d.txt" % (kind, number), walkthrough(kind, number, swipes))

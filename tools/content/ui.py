@@ -96,7 +96,7 @@ def hud(refs):
     refs["luckBoxICON"] = h.add(image("LuckBoxIcon", TOP_LEFT, (264, -282), (120, 120), "Icon/LuckyBox",
                                       active=False))
 
-    refs["levelText"] = h.add(label("LevelText", "关卡1", (0, -110), (380, 110), 76, anchor=TOP))
+    refs["levelText"] = h.add(label("LevelText", "关卡1", (0, -110), (330, 110), 76, anchor=TOP))
 
     # Progress through the small-small-small-boss cycle.
     info = h.add(image("LevelInfoPoint", TOP, (0, -214), (390, 86), "Panel/Pill"))
@@ -291,7 +291,10 @@ def coin_panel(refs):
 
 def canvas():
     refs = {}
-    c = Node("Canvas", [{"type": "Canvas", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0}])
+    # The canvas sizes its own rect; naming it here keeps the canvas from adding
+    # one while the screen wakes, which woke the pieces below before it had a size.
+    c = Node("Canvas", [{"type": "RectTransform"},
+                        {"type": "Canvas", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0}])
     c.add(hud(refs))
     c.add(level_done(refs))
     c.add(store(refs))

@@ -28,6 +28,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/BakedTexture.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -232,6 +234,18 @@ int main(int argc, char** argv) {
   fs::create_directories(fs::path(opt.png).parent_path());
   fs::create_directories(fs::path(opt.json).parent_path());
   if (!stbi_write_png(opt.png.c_str(), width, height, 1, atlas.data(), width)) Fail("cannot write " + opt.png);
+  {
+    // The same atlas as the renderer uploads it, so start-up decodes nothing.
+    pincut::BakedTextureHeader header;
+    header.width = uint32_t(width);
+    header.height = uint32_t(height);
+    header.channels = 1;
+    header.levels = 1;
+    std::ofstream tex(fs::path(opt.png).replace_extension(".tex"), std::ios::binary);
+    tex.write(reinterpret_cast<const char*>(&header), sizeof header);
+    tex.write(reinterpret_cast<const char*>(atlas.data()), std::streamsize(atlas.size()));
+    if (!tex) Fail("cannot write the .tex beside " + opt.png);
+  }
 
   std::ofstream json(opt.json);
   if (!json) Fail("cannot write " + opt.json);

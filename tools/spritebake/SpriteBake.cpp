@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "Sprites.h"
+#include "engine/platform/BakedTexture.h"
 
 namespace fs = std::filesystem;
 using namespace spritebake;
@@ -33,6 +34,31 @@ constexpr int kExtrude = 2;
 [[noreturn]] void Fail(const std::string& message) {
   std::fprintf(stderr, "spritebake: %s\n", message.c_str());
   std::exit(1);
+}
+
+// The atlas as the renderer uploads it: premultiplied, with its mip levels.
+void WriteBakedTexture(const std::string& file, int width, int height, std::vector<unsigned char> pixels) {
+  for (size_t i = 0; i < pixels.size(); i += 4) {
+    const unsigned a = pixels[i + 3];
+    for (int c = 0; c < 3; ++c) pixels[i + c] = (unsigned char)((pixels[i + c] * a + 127) / 255);
+  }
+  std::vector<std::vector<unsigned char>> levels{pixels};
+  int w = width, h = height;
+  while ((w > 1 || h > 1) && !pincut::IsLastMip(w, h)) {
+    int nw = 0, nh = 0;
+    levels.push_back(pincut::HalvePixels(levels.back().data(), w, h, 4, nw, nh));
+    w = nw;
+    h = nh;
+  }
+  pincut::BakedTextureHeader header;
+  header.width = uint32_t(width);
+  header.height = uint32_t(height);
+  header.channels = 4;
+  header.levels = uint32_t(levels.size());
+  std::ofstream out(file, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(&header), sizeof header);
+  for (const auto& level : levels) out.write(reinterpret_cast<const char*>(level.data()), std::streamsize(level.size()));
+  if (!out) Fail("cannot write " + file);
 }
 
 }  // namespace
@@ -100,6 +126,7 @@ int main(int argc, char** argv) {
   fs::create_directories(fs::path(png).parent_path());
   fs::create_directories(fs::path(json).parent_path());
   if (!stbi_write_png(png.c_str(), width, height, 4, atlas.data(), width * 4)) Fail("cannot write " + png);
+  WriteBakedTexture(fs::path(png).replace_extension(".tex").string(), width, height, atlas);
 
   std::ofstream out(json);
   if (!out) Fail("cannot write " + json);

@@ -52,6 +52,8 @@ struct WriteRow {
   float expectedBallY;  // one second later
 };
 
+void PrintTo(const WriteRow& row, std::ostream* os) { *os << row.name; }
+
 class RuntimeWrites : public ::testing::TestWithParam<WriteRow> {};
 
 TEST_P(RuntimeWrites, TakeEffect) {

@@ -26,6 +26,8 @@ struct CallbackRow {
   bool triggers;   // OnTriggerEnter, once each
 };
 
+void PrintTo(const CallbackRow& row, std::ostream* os) { *os << row.name; }
+
 class Callbacks : public ::testing::TestWithParam<CallbackRow> {};
 
 TEST_P(Callbacks, ReachTheRightComponentsOnce) {
@@ -109,6 +111,19 @@ const CallbackRow kCallbackRows[] = {
        return Pair{sensor, s.Ground()};
      },
      false, false},
+    {"TriggerRidingADynamicBody",
+     [](PhysicsScene& s) {
+       // The solid ball stops short of the ground; its larger trigger reaches it.
+       SceneObject* ball = s.Ball(vec3(0, 1.6f, 0));
+       Body(ball)->SetUseGravity(false);
+       Body(ball)->SetVelocity(vec3(0, -1, 0));
+       SceneObject* sense = s.Object("Sense", vec3(0, 1.6f, 0), ball->transform());
+       auto* trigger = sense->AddComponent<SphereCollider>();
+       trigger->SetRadius(1);
+       trigger->SetTrigger(true);
+       return Pair{sense, s.Ground(), nullptr};
+     },
+     false, true},
     {"DynamicOnChildColliderOfABody",
      [](PhysicsScene& s) {
        SceneObject* pin = s.Object("Pin", vec3(0, -0.5f, 0));

@@ -38,6 +38,8 @@ struct KinematicRow {
   std::function<void(PhysicsScene&)> run;
 };
 
+void PrintTo(const KinematicRow& row, std::ostream* os) { *os << row.name; }
+
 class KinematicSwitch : public ::testing::TestWithParam<KinematicRow> {};
 
 TEST_P(KinematicSwitch, Holds) {
@@ -81,6 +83,15 @@ const KinematicRow kKinematicRows[] = {
        Body(box)->SetKinematic(false);
        s.Step(25);
        EXPECT_NEAR(Pos(box).y, 10 - DiscreteDrop(25), 1e-3);
+     }},
+    {"TurnedDynamicCanSleepAgain",
+     [](PhysicsScene& s) {
+       s.Ground();
+       SceneObject* box = s.BodyBox(vec3(0, 0.5f, 0), vec3(1, 1, 1), 1, true);
+       s.Step(10);
+       Body(box)->SetKinematic(false);
+       s.Step(200);
+       EXPECT_TRUE(Body(box)->IsSleeping());
      }},
     {"NoContactWithStaticGroundUntilDynamic",
      [](PhysicsScene& s) {

@@ -2,9 +2,15 @@
 #include <stb_image.h>
 
 #include <filesystem>
+#include <fstream>
 
+#include "engine/core/ContentPath.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/BakedTexture.h"
 #include "engine/platform/Desktop.h"
+#include "engine/platform/Gl.h"
+#include "engine/platform/TextureCache.h"
 #include "engine/platform/MeshCache.h"
 #include "engine/platform/RopePass.h"
 #include "engine/platform/UiPass.h"
@@ -87,6 +93,7 @@ class FrameTest : public ::testing::Test {
   }
 
   FramePixels DrawFrame(int frames = 1) {
+    LogCapture log;
     for (int i = 0; i < frames; ++i) {
       EXPECT_EQ(desktop->Frame(scene, 1.0f / 60), Desktop::FrameResult::Drawn);
       if (i + 1 < frames) desktop->Present();
@@ -94,6 +101,8 @@ class FrameTest : public ::testing::Test {
     FramePixels f = desktop->Capture();
     desktop->Present();
     KeepShot(f, ::testing::UnitTest::GetInstance()->current_test_info()->name() + std::to_string(++shots));
+    // Every frame draws without one GL error (a wrong call shows nothing else).
+    EXPECT_EQ(log.Count(LogChannel::Error, "GL error"), 0);
     return f;
   }
 
@@ -254,6 +263,51 @@ TEST_F(FrameTest, ScreenshotFileIsTheFrameTopRowFirst) {
   stbi_image_free(data);
   std::filesystem::remove(file);
   EXPECT_FALSE(WritePng(f, "/nonexistent-dir/x.png"));
+}
+
+// Level 0 of a texture, read back through a framebuffer.
+std::vector<unsigned char> ReadTexture(unsigned texture, int w, int h) {
+  GLuint fbo = 0;
+  glGenFramebuffers(1, &fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+  std::vector<unsigned char> out(size_t(w) * h * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDeleteFramebuffers(1, &fbo);
+  return out;
+}
+
+TEST_F(FrameTest, TheBakedPictureAtlasIsItsPngPremultiplied) {
+  const std::string png = ContentPath::File("Sprites/UI", ".png");
+  const std::string tex = ContentPath::File("Sprites/UI", ".tex");
+  int w = 0, h = 0, n = 0;
+  unsigned char* pixels = stbi_load(png.c_str(), &w, &h, &n, 4);
+  ASSERT_TRUE(pixels) << png;
+  TextureCache::Premultiply(pixels, size_t(w) * h);
+  const unsigned id = LoadBakedTexture(tex);
+  ASSERT_NE(id, 0u) << tex;
+  const std::vector<unsigned char> back = ReadTexture(id, w, h);
+  size_t differ = 0;
+  for (size_t i = 0; i < back.size(); ++i) differ += std::abs(int(back[i]) - int(pixels[i])) > 1;
+  EXPECT_EQ(differ, 0u);
+  stbi_image_free(pixels);
+  glDeleteTextures(1, &id);
+
+  // A cut-short or foreign file is refused, never read past its end.
+  const std::string bad = (std::filesystem::temp_directory_path() / ("pincut-bad-" + std::to_string(::getpid()) + ".tex")).string();
+  std::ifstream in(tex, std::ios::binary);
+  std::string head(4096, '\0');
+  in.read(head.data(), std::streamsize(head.size()));
+  std::ofstream(bad, std::ios::binary) << head;
+  LogCapture log;
+  EXPECT_EQ(LoadBakedTexture(bad), 0u);
+  std::ofstream(bad, std::ios::binary) << "PNG but not really, and long enough to hold a header";
+  EXPECT_EQ(LoadBakedTexture(bad), 0u);
+  EXPECT_EQ(log.Count(LogChannel::Error, "not a texture"), 2);
+  EXPECT_EQ(LoadBakedTexture("/nonexistent/x.tex"), 0u) << "absent: quietly no texture (the PNG serves)";
+  std::filesystem::remove(bad);
 }
 
 TEST_F(FrameTest, MeshCacheUploadsOncePerRevisionAndForgetsDeadMeshes) {

@@ -24,15 +24,20 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Scrollbar.h"
 #include "engine/ui/Text.h"
 #include "game/GameTypes.h"
 #include "game/audio/AudioManager.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/LevelManager.h"
 #include "game/store/Goods.h"
 #include "game/store/GoodsData.h"
 #include "game/store/StoreUI.h"
+#include "game/ui/NextWaveScreens.h"
 #include "game/ui/UIManager.h"
 
 namespace pincut {
@@ -89,7 +94,7 @@ class ContentTest : public ::testing::Test {
 
 TEST_F(ContentTest, EveryTemplateLoadsAndInstantiatesWithoutErrors) {
   const auto paths = TemplatePaths();
-  ASSERT_GT(paths.size(), 100u) << "skins, effects and levels are missing from " << AssetRoot();
+  ASSERT_GE(paths.size(), 27u + 45u + 5u) << "skins, effects or levels are missing from " << AssetRoot();
   for (const std::string& path : paths) {
     SCOPED_TRACE(path);
     LogCapture log;
@@ -240,6 +245,8 @@ TEST_F(ContentTest, StoreHasACellPerGoodsAndFivePages) {
               store.storeBtn && store.closeBtn && store.coinUnlockBtn && store.videoUnlockBtn &&
               store.coinUnlockNeedCoinText && store.InBox && store.Gift && store.CoinMode);
   ASSERT_EQ(store.goodsParent->childCount(), 42);
+  // The cells wake when the store first opens.
+  store.SetState(StoreState::ShowStore);
   for (int i = 0; i < 42; ++i) {
     SCOPED_TRACE(i);
     Transform* cell = store.goodsParent->GetChild(i);
@@ -305,6 +312,8 @@ TEST_F(ContentTest, ControlsLieOnScreen) {
     Scene scene;
     scene.MakeActive();
     ASSERT_TRUE(Resources::LoadScene("scenes/Game"));
+    // The settings switches are pressed with their panel open.
+    UIManager::Instance->optionRoot->SetPosition(UIManager::Instance->point_1->position());
     for (Button* b : scene.FindAll<Button>(true)) {
       RectTransform* rt = b->gameObject()->GetComponent<RectTransform>();
       ASSERT_NE(rt, nullptr);
@@ -319,6 +328,41 @@ TEST_F(ContentTest, ControlsLieOnScreen) {
       for (auto& [t, s] : scaled) t->SetLocalScale(s);
       if (b->transform()->IsChildOf(UIManager::Instance->storeUI->goodsParent)) continue;  // scrolled pages
       EXPECT_TRUE(c.x > 0 && c.x < w && c.y > 0 && c.y < h) << b->gameObject()->name << " at " << c.x << ", " << c.y;
+    }
+    scene_.MakeActive();
+  }
+  Screen::SetSize(540, 960);
+}
+
+// The HUD is anchored to the top of the screen, whatever its height, and
+// none of its controls covers another.
+TEST_F(ContentTest, HudSitsAtTheTopWithoutOverlaps) {
+  for (auto [w, h] : {std::pair{540, 960}, std::pair{720, 1560}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    Screen::SetSize(w, h);
+    Scene scene;
+    scene.MakeActive();
+    ASSERT_TRUE(Resources::LoadScene("scenes/Game"));
+    UIManager& ui = *UIManager::Instance;
+    const std::vector<std::pair<const char*, RectTransform*>> top = {
+        {"resetBtn", ui.resetBtn->GetComponent<RectTransform>()},
+        {"optionBtn", ui.optionBtn->GetComponent<RectTransform>()},
+        {"storeBtn", ui.storeUI->storeBtn->GetComponent<RectTransform>()},
+        {"CoinPanel", ui.CoinPanel->GetComponent<RectTransform>()},
+        {"levelText", ui.levelText->GetComponent<RectTransform>()},
+        {"levelInfoPoint", ui.levelInfoPoint->gameObject()->GetComponent<RectTransform>()}};
+    for (size_t i = 0; i < top.size(); ++i) {
+      const ScreenRect a = top[i].second->screenRect();
+      EXPECT_GT(a.min().y, 0.75f * float(h)) << top[i].first;
+      EXPECT_LT(a.max().y, float(h) + 1) << top[i].first;
+      EXPECT_GT(a.min().x, -1.0f) << top[i].first;
+      EXPECT_LT(a.max().x, float(w) + 1) << top[i].first;
+      for (size_t j = i + 1; j < top.size(); ++j) {
+        const ScreenRect b = top[j].second->screenRect();
+        const bool apart = a.max().x <= b.min().x || b.max().x <= a.min().x || a.max().y <= b.min().y ||
+                           b.max().y <= a.min().y;
+        EXPECT_TRUE(apart) << top[i].first << " overlaps " << top[j].first;
+      }
     }
     scene_.MakeActive();
   }

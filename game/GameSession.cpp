@@ -1,0 +1,125 @@
+#include "game/GameSession.h"
+
+#include <utility>
+#include <vector>
+
+#include "engine/assets/Resources.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/GameTypes.h"
+#include "game/data/UserData.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/Level.h"
+#include "game/flow/LevelManager.h"
+#include "game/store/StoreUI.h"
+#include "game/ui/UIManager.h"
+
+namespace pincut {
+namespace {
+
+constexpr const char* kGameScene = "scenes/Game";
+
+std::vector<std::pair<const char*, Ref<Button>>> NamedButtons() {
+  std::vector<std::pair<const char*, Ref<Button>>> out;
+  if (UIManager* ui = UIManager::Instance) {
+    out = {{"resetBtn", ui->resetBtn},
+           {"optionBtn", ui->optionBtn},
+           {"audioBtn", ui->audioBtn},
+           {"shakeBtn", ui->shakeBtn},
+           {"nextLevelBtn", ui->nextLevelBtn},
+           {"resetBtn_Center", ui->resetBtn_Center},
+           {"vedioBtn", ui->vedioBtn},
+           {"noThanksBtn", ui->noThanksBtn},
+           {"newBallToStoreBtn", ui->newBallToStoreBtn},
+           {"OpenByVedioBtn", ui->OpenByVedioBtn},
+           {"NothanksBtn", ui->NothanksBtn},
+           {"skipBtn_InGame", ui->skipBtn_InGame},
+           {"deleteAllBtn", ui->deleteAllBtn},
+           {"failSkipBtn", ui->failSkipBtn}};
+    if (StoreUI* store = ui->storeUI) {
+      out.push_back({"storeBtn", store->storeBtn});
+      out.push_back({"closeBtn", store->closeBtn});
+      out.push_back({"coinUnlockBtn", store->coinUnlockBtn});
+      out.push_back({"videoUnlockBtn", store->videoUnlockBtn});
+    }
+  }
+  return out;
+}
+
+nlohmann::json Vec(vec3 v) { return nlohmann::json::array({v.x, v.y, v.z}); }
+
+std::string TextOf(const Ref<Text>& t) { return t ? t->text : std::string(); }
+
+}  // namespace
+
+std::optional<glm::vec2> FindPressTarget(const std::string& name) {
+  for (auto& [field, button] : NamedButtons()) {
+    if (name != field) continue;
+    Button* b = button;
+    if (!b) return std::nullopt;
+    auto* rect = b->GetComponent<RectTransform>();
+    if (!rect) return std::nullopt;
+    return rect->screenCenter();
+  }
+  Scene* scene = Scene::Active();
+  return scene ? EventSystem::ScreenCenterOf(*scene, name) : std::nullopt;
+}
+
+bool StartGame(Scene& scene, const GameStart& start) {
+  RegisterGameTypes();
+  scene.MakeActive();
+  if (!Resources::LoadScene(kGameScene)) {
+    Log::Error(std::string("the game scene \"") + kGameScene + "\" could not be loaded");
+    return false;
+  }
+  // The scene's components are awake; the first level loads in the game
+  // manager's Start, at the first frame, so the test level can still be set.
+  if (start.testKind && GameManager::Instance) {
+    TestData& test = GameManager::Instance->testData;
+    test.isTest = true;
+    test.ly = *start.testKind;
+    test.targetNum = start.testNumber;
+  }
+  ScriptedInput::SetPressResolver(FindPressTarget);
+  return true;
+}
+
+void AddGameReport(nlohmann::ordered_json& r) {
+  GameManager* gm = GameManager::Instance;
+  UIManager* ui = UIManager::Instance;
+  const LevelStruct record = gm ? gm->nowLevelData : LevelStruct();
+  LevelManager* lm = gm ? gm->levelManager.get() : nullptr;
+  Level* level = lm ? lm->nowLevel.get() : nullptr;
+  Camera* cam = Camera::main();
+
+  r["TotalCount"] = record.TotalCount();
+  r["NowLevelType"] = LevelTypeName(record.NowLevelType());
+  r["SmallId"] = record.SmallId();
+  r["BossId"] = record.BossId();
+  r["RewardId"] = record.RewardId();
+  r["LevelTxtNum"] = UserData::LevelTxtNum();
+  r["CoinNum"] = UserData::CoinNum();
+  r["NowKeyNumber"] = UserData::NowKeyNumber();
+  r["level"] = level && lm ? nlohmann::json(lm->nowLevelPath) : nlohmann::json();
+  r["levelX"] = level ? level->transform()->position().x : 0.0f;
+  r["camera"] = cam ? Vec(cam->transform()->position()) : nlohmann::json();
+  r["cameraEuler"] = cam ? Vec(cam->transform()->localEulerAngles()) : nlohmann::json();
+  r["pins"] = level ? nlohmann::json::array({level->NowPassLevelNum, level->PassLevelNum}) : nlohmann::json::array({0, 0});
+  r["isPassed"] = level ? level->isPassed : false;
+  r["RopeCount"] = level ? level->RopeCount : 0;
+  r["resetBtnShown"] = ui && ui->resetBtn_Center && ui->resetBtn_Center->transform()->localScale().x >= 0.5f;
+  r["skipBtnShown"] = ui && ui->skipBtn_InGame && ui->skipBtn_InGame->gameObject()->activeInHierarchy();
+  r["levelDone"] = ui && ui->LevelDonePANEL && ui->LevelDonePANEL->activeSelf();
+  r["passUI"] = ui && ui->hasPassUI ? nlohmann::json(PassUITypeName(ui->lastPassUI)) : nlohmann::json();
+  r["coinText"] = ui ? TextOf(ui->upCoinText) : std::string();
+  r["levelText"] = ui ? TextOf(ui->levelText) : std::string();
+  r["passes"] = gm ? gm->passCount : 0;
+}
+
+}  // namespace pincut

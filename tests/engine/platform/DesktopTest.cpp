@@ -1,0 +1,83 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "engine/core/Scene.h"
+#include "engine/input/InputSystem.h"
+#include "engine/platform/Desktop.h"
+#include "engine/render/Screen.h"
+
+using namespace pincut;
+
+namespace {
+
+class DesktopTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    DesktopDef def;
+    def.window.hidden = true;
+    def.window.allowOffscreen = true;
+    def.audio = false;
+    desktop = Desktop::Open(def);
+    ASSERT_TRUE(desktop);
+    desktop->Attach(scene);
+  }
+  static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+  static SDL_Event WindowEvent(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    return e;
+  }
+
+  Scene scene;
+  std::unique_ptr<Desktop> desktop;
+};
+
+TEST_F(DesktopTest, MouseEventsReachTheScenesInputFlippedToPixelsFromTheBottom) {
+  SDL_Event down{};
+  down.type = SDL_MOUSEBUTTONDOWN;
+  down.button.button = SDL_BUTTON_LEFT;
+  down.button.x = 100;
+  down.button.y = 200;
+  Push(down);
+  ASSERT_EQ(desktop->Frame(scene, 1.0f / 60), Desktop::FrameResult::Drawn);
+  desktop->Present();
+  const InputSystem& input = scene.System<InputSystem>();
+  EXPECT_TRUE(input.GetMouseButtonDown(0));
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(desktop->window().handle(), &ww, &wh);
+  const float sx = float(Screen::width()) / float(ww), sy = float(Screen::height()) / float(wh);
+  EXPECT_FLOAT_EQ(input.mousePosition().x, 100 * sx);
+  EXPECT_FLOAT_EQ(input.mousePosition().y, float(Screen::height()) - 200 * sy);
+}
+
+TEST_F(DesktopTest, AMinimisedWindowStopsTickingAndResumesWithoutAJump) {
+  ASSERT_EQ(desktop->Frame(scene), Desktop::FrameResult::Drawn);  // wall clock from here
+  desktop->Present();
+  const int64_t frames = scene.clock().frameCount;
+  Push(WindowEvent(SDL_WINDOWEVENT_MINIMIZED));
+  EXPECT_EQ(desktop->Frame(scene), Desktop::FrameResult::Waiting);
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  EXPECT_EQ(desktop->Frame(scene), Desktop::FrameResult::Waiting);
+  EXPECT_EQ(scene.clock().frameCount, frames) << "nothing ticks while minimised";
+
+  Push(WindowEvent(SDL_WINDOWEVENT_RESTORED));
+  ASSERT_EQ(desktop->Frame(scene), Desktop::FrameResult::Drawn);
+  desktop->Present();
+  EXPECT_EQ(scene.clock().frameCount, frames + 1);
+  // The time spent minimised is not played out in one frame.
+  EXPECT_LT(scene.clock().unscaledDeltaTime, 0.1f);
+}
+
+TEST_F(DesktopTest, ClosingTheWindowEndsTheLoop) {
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  Push(quit);
+  EXPECT_EQ(desktop->Frame(scene, 1.0f / 60), Desktop::FrameResult::Quit);
+  EXPECT_EQ(scene.clock().frameCount, 0);
+}
+
+}  // namespace

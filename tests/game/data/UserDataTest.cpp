@@ -1,0 +1,92 @@
+#include "tests/game/GameFixture.h"
+
+namespace pincut::gametest {
+namespace {
+
+using UserDataTest = GameTest;
+
+TEST_F(UserDataTest, AFreshStoreReadsTheDefaults) {
+  EXPECT_EQ(UserData::LevelTxtNum(), 1);
+  EXPECT_EQ(UserData::CollectBowling_Id(), 27);
+  EXPECT_EQ(UserData::CollectBall_Id(), 0);
+  EXPECT_EQ(UserData::CoinNum(), 0);
+  EXPECT_EQ(UserData::NowKeyNumber(), 0);
+  EXPECT_EQ(UserData::LuckyBoxNumber(), 0);
+  EXPECT_FALSE(UserData::IsRandomLevelForBoss());
+  EXPECT_FALSE(UserData::IsRandomLevelForSmall());
+  EXPECT_FALSE(UserData::IsRandomLevelForReward());
+  EXPECT_FALSE(UserData::IsEnableShake());
+  EXPECT_FALSE(UserData::IsEnableAudio());
+  for (int id = 0; id < 42; ++id) EXPECT_FALSE(UserData::isUnLockedGoods(id)) << id;
+
+  UserData::CollectBowling_Id(0);
+  EXPECT_EQ(UserData::CollectBowling_Id(), 27) << "a stored 0 is the default pin";
+}
+
+// Every flag, by its key: only a stored 1 reads true; setters write 1 or 0.
+TEST_F(UserDataTest, FlagsReadTrueOnlyForAStoredOne) {
+  struct Flag {
+    const char* key;
+    bool (*read)();
+    void (*write)(bool);
+  };
+  const Flag kFlags[] = {
+      {"IsRandomLevelForBoss999", UserData::IsRandomLevelForBoss, UserData::IsRandomLevelForBoss},
+      {"IsRandomLevelForSmall999", UserData::IsRandomLevelForSmall, UserData::IsRandomLevelForSmall},
+      {"IsRandomLevelForReward999", UserData::IsRandomLevelForReward, UserData::IsRandomLevelForReward},
+      {"Shake999", UserData::IsEnableShake, UserData::IsEnableShake},
+      {"Audio999", UserData::IsEnableAudio, UserData::IsEnableAudio},
+      {"Goods_5999", [] { return UserData::isUnLockedGoods(5); }, nullptr},
+      {"Goods_19999", [] { return UserData::isUnLockedGoods(19); }, nullptr},
+  };
+  for (const Flag& f : kFlags) {
+    SCOPED_TRACE(f.key);
+    for (int stored : {1, 2, -1, 0}) {
+      Preferences::SetInt(f.key, stored);
+      EXPECT_EQ(f.read(), stored == 1) << stored;
+    }
+    if (f.write) {
+      f.write(true);
+      EXPECT_EQ(Preferences::GetInt(f.key), 1);
+      f.write(false);
+      EXPECT_EQ(Preferences::GetInt(f.key), 0);
+      EXPECT_TRUE(Preferences::HasKey(f.key));
+    }
+  }
+  UserData::SetUnLocked(19);
+  EXPECT_EQ(Preferences::GetInt("Goods_19999"), 1);
+  EXPECT_FALSE(Preferences::HasKey("Goods_19")) << "the id goes in before the suffix";
+}
+
+TEST_F(UserDataTest, SetCollectSelectsByIdRangeWithoutLookingAtOwnership) {
+  UserData::SetCollect(26);
+  EXPECT_EQ(UserData::CollectBall_Id(), 26);
+  EXPECT_EQ(UserData::CollectBowling_Id(), 27);
+  UserData::SetCollect(30);
+  EXPECT_EQ(UserData::CollectBall_Id(), 26);
+  EXPECT_EQ(UserData::CollectBowling_Id(), 30);
+  UserData::SetCollect(0);
+  EXPECT_EQ(UserData::CollectBall_Id(), 0);
+  EXPECT_FALSE(UserData::isUnLockedGoods(26));
+}
+
+TEST_F(UserDataTest, PayOnlyWhatIsThereAndRefreshTheCounter) {
+  MakeUI();
+  Frame();
+  Text* counter = ui->upCoinText;
+  for (auto [held, price, left, refreshed] :
+       {std::tuple{99, 100, 99, false}, {100, 100, 0, true}, {250, 100, 150, true}, {0, 0, 0, true}}) {
+    SCOPED_TRACE(std::to_string(held) + " - " + std::to_string(price));
+    UserData::CoinNum(held);
+    counter->text = "stale";
+    LogCapture log;
+    EXPECT_EQ(UserData::isEnough(price), refreshed);
+    UserData::Pay(price);
+    EXPECT_EQ(UserData::CoinNum(), left);
+    EXPECT_EQ(counter->text, refreshed ? std::to_string(left) : "stale");
+    EXPECT_EQ(log.Contains(LogChannel::Game, "金币不足"), !refreshed);
+  }
+}
+
+}  // namespace
+}  // namespace pincut::gametest
