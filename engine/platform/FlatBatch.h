@@ -20,9 +20,7 @@ struct FlatVertex {
 struct ClipRect {
   int x = 0, y = 0, width = -1, height = -1;
   bool isNone() const { return width < 0; }
-  bool operator==(const ClipRect& o) const {
-    return x == o.x && y == o.y && width == o.width && height == o.height;
-  }
+  bool operator==(const ClipRect& o) const { return x == o.x && y == o.y && width == o.width && height == o.height; }
 };
 
 // Collects triangles of the flat shader and draws them in as few calls as the

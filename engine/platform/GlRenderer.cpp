@@ -132,7 +132,8 @@ void GlRenderer::SetLights(const RenderList& list) {
   if (!settings.shadows || !camera) return;
   const float farDistance = std::min(camera->farClipPlane, settings.shadowDistance);
   const float nearDistance = std::min(camera->nearClipPlane, farDistance * 0.5f);
-  const mat4 slice = glm::perspectiveLH_NO(glm::radians(camera->fieldOfView), camera->aspect(), nearDistance, farDistance);
+  const mat4 slice =
+      glm::perspectiveLH_NO(glm::radians(camera->fieldOfView), camera->aspect(), nearDistance, farDistance);
   const mat4 toWorld = glm::inverse(slice * list.camera.view);
   vec3 corners[8];
   vec3 centre(0);
@@ -151,6 +152,8 @@ void GlRenderer::SetLights(const RenderList& list) {
   }
   // Casters between the light and the view slice throw shadows into it too.
   lightViewProjection_ = glm::orthoRH_NO(lo.x, hi.x, lo.y, hi.y, -hi.z - 60.0f, -lo.z + 1.0f) * lightView;
+  const float texel = std::max(hi.x - lo.x, hi.y - lo.y) / float(std::clamp(settings.shadowMapSize, 256, 4096));
+  shadowNormalOffset_ = 1.5f * texel;
   hasShadow_ = true;
 }
 
@@ -216,6 +219,7 @@ void GlRenderer::ApplyMaterial(const Material& m) {
   lit_.Set("u_shininess", m.shininess);
   lit_.Set("u_specular", m.specular);
   lit_.Set("u_unlit", m.unlit ? 1.0f : 0.0f);
+  lit_.Set("u_twist", twist_);
   lit_.Set("u_stripeColor", vec4(m.stripeColor));
   const int bands = int(std::min<size_t>(m.stripeBands.size(), 4));
   lit_.Set("u_stripeCount", bands);
@@ -237,6 +241,7 @@ void GlRenderer::DrawLitMesh(const std::shared_ptr<const Mesh>& mesh, const Mate
   lit_.Set("u_normalMatrix", glm::transpose(glm::inverse(basis)));
   lit_.Set("u_lightViewProjection", lightViewProjection_);
   lit_.Set("u_useShadow", hasShadow_ ? 1.0f : 0.0f);
+  lit_.Set("u_shadowNormalOffset", hasShadow_ ? shadowNormalOffset_ : 0.0f);
   lit_.Set("u_shadowTexel", vec2(1.0f / float(std::max(shadowSize_, 1))));
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, hasShadow_ ? shadowMap_ : noShadow_);
@@ -345,9 +350,8 @@ void GlRenderer::DrawParticles(const RenderList& list) {
     batch.SetPicture(texture);
     order.clear();
     for (const auto& p : b.particles) order.push_back(&p);
-    std::sort(order.begin(), order.end(), [&](auto* a, auto* c) {
-      return glm::dot(a->position, forward) > glm::dot(c->position, forward);
-    });
+    std::sort(order.begin(), order.end(),
+              [&](auto* a, auto* c) { return glm::dot(a->position, forward) > glm::dot(c->position, forward); });
     for (const auto* p : order) {
       const vec4 color = Premultiplied(p->color * tint);
       const vec3 r = right * (p->size * 0.5f), u = up * (p->size * 0.5f);
@@ -414,8 +418,15 @@ void GlRenderer::ResolveSceneTarget(int width, int height) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+float GlRenderer::PixelSizeAt(float distance) const {
+  return pixelsPerUnitAtOne_ > 0 ? std::max(distance, 0.0f) / pixelsPerUnitAtOne_ : 0;
+}
+
 void GlRenderer::Draw(Scene& scene, const RenderList& list) {
   stats_ = Stats{};
+  twist_ = 0;
+  // Projection's y scale: pixels per world unit at distance one.
+  pixelsPerUnitAtOne_ = list.camera.camera ? list.camera.projection[1][1] * 0.5f * float(Screen::height()) : 0;
   ++frame_;
   const int width = Screen::width(), height = Screen::height();
   view_ = list.camera.view;

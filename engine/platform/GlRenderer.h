@@ -56,6 +56,10 @@ class GlRenderer : public RenderBackend {
 
   // For passes: draw a mesh lit like the scene's meshes, now.
   void DrawLitMesh(const std::shared_ptr<const Mesh>& mesh, const Material& material, const mat4& localToWorld);
+  // Strands per unit of length for the meshes drawn next (ropes); 0 for none.
+  void SetTwist(float strandsPerUnit) { twist_ = strandsPerUnit; }
+  // World units one pixel spans at `distance` in front of the camera (0 without a camera).
+  float PixelSizeAt(float distance) const;
   FlatBatch& flat() { return *flat_; }
   TextureCache& textures() { return textures_; }
   MeshCache& meshes() { return meshes_; }
@@ -98,6 +102,9 @@ class GlRenderer : public RenderBackend {
   int shadowSize_ = 0;
   bool hasShadow_ = false;
   mat4 lightViewProjection_{1};
+  float shadowNormalOffset_ = 0;
+  float twist_ = 0;
+  float pixelsPerUnitAtOne_ = 0;
   mat4 viewProjection_{1};
   mat4 view_{1};
   vec3 cameraPosition_{0};

@@ -65,8 +65,10 @@ void RopePass::BuildTube(const std::vector<vec3>& points, float radius, Mesh& ou
   // Which way round a ring goes decides the winding: test one quad's normal.
   auto quad = [&](uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
     const vec3 face = glm::cross(out.positions[b] - out.positions[a], out.positions[c] - out.positions[a]);
-    if (glm::dot(face, out.normals[a]) >= 0) out.indices.insert(out.indices.end(), {a, b, c, a, c, d});
-    else out.indices.insert(out.indices.end(), {a, c, b, a, d, c});
+    if (glm::dot(face, out.normals[a]) >= 0)
+      out.indices.insert(out.indices.end(), {a, b, c, a, c, d});
+    else
+      out.indices.insert(out.indices.end(), {a, c, b, a, d, c});
   };
   for (uint32_t i = 0; i + 1 < n; ++i)
     for (uint32_t k = 0; k < kSides; ++k) {
@@ -91,8 +93,10 @@ void RopePass::BuildTube(const std::vector<vec3>& points, float radius, Mesh& ou
     for (uint32_t k = 0; k < kSides; ++k) {
       const uint32_t a = centre, b = first + k, c = first + (k + 1) % kSides;
       const vec3 face = glm::cross(out.positions[b] - out.positions[a], out.positions[c] - out.positions[a]);
-      if (glm::dot(face, out_dir) >= 0) out.indices.insert(out.indices.end(), {a, b, c});
-      else out.indices.insert(out.indices.end(), {a, c, b});
+      if (glm::dot(face, out_dir) >= 0)
+        out.indices.insert(out.indices.end(), {a, b, c});
+      else
+        out.indices.insert(out.indices.end(), {a, c, b});
     }
   }
   out.MarkChanged();
@@ -107,7 +111,12 @@ void RopePass::Draw(Scene& scene, GlRenderer& renderer) {
     const Material* material = defaultMaterial_.get();
     if (const MeshRenderer* r = rope->GetComponent<MeshRenderer>(); r && r->sharedMaterial())
       material = r->sharedMaterial();
-    const float radius = std::max(rope->thickness, 0.005f) * 0.5f;
+    // Never thinner than about two pixels where the rope hangs: a thinner one
+    // breaks up into dashes on the screen.
+    float radius = std::max(rope->thickness, 0.005f) * 0.5f;
+    const vec3 middle = rope->ParticleWorldPosition(rope->elements()[rope->elements().size() / 2].particle1);
+    radius = std::max(radius, renderer.PixelSizeAt(glm::length(middle - renderer.cameraPosition())) * kMinPixelRadius);
+    renderer.SetTwist(1.0f / (kTwistPitch * 2 * radius));
     // One tube per run of elements that join end to end.
     const auto& elements = rope->elements();
     size_t i = 0;
@@ -126,8 +135,8 @@ void RopePass::Draw(Scene& scene, GlRenderer& renderer) {
       i = j + 1;
     }
   }
-  for (auto it = entries_.begin(); it != entries_.end();)
-    it = it->second.rope ? std::next(it) : entries_.erase(it);
+  renderer.SetTwist(0);
+  for (auto it = entries_.begin(); it != entries_.end();) it = it->second.rope ? std::next(it) : entries_.erase(it);
 }
 
 }  // namespace pincut

@@ -21,6 +21,10 @@ class Scene;
 class RopePass {
  public:
   static constexpr int kSides = 8;
+  // A rope is at least this many pixels from its axis to its edge.
+  static constexpr float kMinPixelRadius = 1.25f;
+  // Rope diameters between two turns of a strand on the side facing the viewer.
+  static constexpr float kTwistPitch = 1.2f;
 
   RopePass();
   void Draw(Scene& scene, GlRenderer& renderer);

@@ -41,10 +41,17 @@ std::optional<RawInputEvent> SdlInput::Translate(const SDL_Event& e) {
     case SDL_MOUSEBUTTONUP: {
       int button;
       switch (e.button.button) {
-        case SDL_BUTTON_LEFT: button = 0; break;
-        case SDL_BUTTON_RIGHT: button = 1; break;
-        case SDL_BUTTON_MIDDLE: button = 2; break;
-        default: return std::nullopt;
+        case SDL_BUTTON_LEFT:
+          button = 0;
+          break;
+        case SDL_BUTTON_RIGHT:
+          button = 1;
+          break;
+        case SDL_BUTTON_MIDDLE:
+          button = 2;
+          break;
+        default:
+          return std::nullopt;
       }
       const vec2 p = FromWindow(float(e.button.x), float(e.button.y));
       return e.type == SDL_MOUSEBUTTONDOWN ? RawInputEvent::MouseDown(p, button) : RawInputEvent::MouseUp(p, button);
@@ -68,11 +75,18 @@ std::optional<RawInputEvent> SdlInput::Translate(const SDL_Event& e) {
       KeyCode key;
       switch (e.key.keysym.sym) {
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK: key = KeyCode::Escape; break;
+        case SDLK_AC_BACK:
+          key = KeyCode::Escape;
+          break;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: key = KeyCode::Return; break;
-        case SDLK_BACKSPACE: key = KeyCode::Backspace; break;
-        default: return std::nullopt;
+        case SDLK_KP_ENTER:
+          key = KeyCode::Return;
+          break;
+        case SDLK_BACKSPACE:
+          key = KeyCode::Backspace;
+          break;
+        default:
+          return std::nullopt;
       }
       return e.type == SDL_KEYDOWN ? RawInputEvent::KeyDown(key) : RawInputEvent::KeyUp(key);
     }

@@ -10,6 +10,7 @@ uniform mat4 u_model;
 uniform mat3 u_normalMatrix;
 uniform mat4 u_viewProjection;
 uniform mat4 u_lightViewProjection;
+uniform float u_shadowNormalOffset;  // world units: about a texel and a half of the shadow map
 out vec3 v_world;
 out vec3 v_normal;
 out vec2 v_uv;
@@ -19,7 +20,10 @@ void main() {
   v_world = world.xyz;
   v_normal = u_normalMatrix * a_normal;
   v_uv = a_uv;
-  v_shadow = u_lightViewProjection * world;
+  // Looked up a little off the surface, along its normal: a surface never
+  // shadows itself however low the light (no acne on a floor).
+  vec3 n = length(v_normal) > 0.0 ? normalize(v_normal) : vec3(0.0);
+  v_shadow = u_lightViewProjection * vec4(world.xyz + n * u_shadowNormalOffset, 1.0);
   gl_Position = u_viewProjection * world;
 }
 )";
@@ -41,6 +45,7 @@ uniform vec4 u_stripeColor;
 uniform vec2 u_stripes[4];
 uniform int u_stripeCount;
 uniform float u_unlit;
+uniform float u_twist;  // strands per unit of length along uv.y (ropes); 0: none
 uniform vec3 u_cameraPosition;
 uniform vec3 u_lightDirection;  // the way the light travels
 uniform vec3 u_lightColor;
@@ -60,7 +65,7 @@ float Shadow(vec3 n, vec3 l) {
   vec3 p = v_shadow.xyz / v_shadow.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   // Slope-scaled bias against acne on surfaces that face away from the light.
-  float bias = 0.0015 + 0.004 * (1.0 - clamp(dot(n, l), 0.0, 1.0));
+  float bias = 0.0004 + 0.0012 * (1.0 - clamp(dot(n, l), 0.0, 1.0));
   float z = p.z - bias;
   float sum = 0.0;
   sum += texture(u_shadowMap, vec3(p.xy + vec2(-0.5, -0.5) * u_shadowTexel, z));
@@ -90,6 +95,11 @@ void main() {
     stripe = max(stripe, smoothstep(b.x - w, b.x + w, v_uv.y) * (1.0 - smoothstep(b.y - w, b.y + w, v_uv.y)));
   }
   albedo = mix(albedo, u_stripeColor.rgb * texel.a, stripe * u_stripeColor.a);
+  if (u_twist > 0.0) {
+    // Three strands wound round the rope (uv.x runs round it, uv.y along it).
+    float strand = 0.5 + 0.5 * cos(6.2831853 * (3.0 * v_uv.x + v_uv.y * u_twist));
+    albedo *= mix(0.62, 1.08, strand);
+  }
   if (u_unlit > 0.5) {
     o_color = vec4(albedo * u_color.a + u_emission, alpha);
     return;

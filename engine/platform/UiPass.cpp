@@ -161,8 +161,10 @@ void UiPass::DrawTree(SceneObject* object, ClipRect clip, const std::vector<Sque
     batch.SetClip(clip);
     for (const auto& c : object->components()) {
       if (c->IsDestroyed() || !c->enabled()) continue;
-      if (auto* image = dynamic_cast<const Image*>(c.get())) DrawImage(*image, corners);
-      else if (auto* text = dynamic_cast<const Text*>(c.get())) DrawText(*text, corners);
+      if (auto* image = dynamic_cast<const Image*>(c.get()))
+        DrawImage(*image, corners);
+      else if (auto* text = dynamic_cast<const Text*>(c.get()))
+        DrawText(*text, corners);
     }
   }
   if (rect.valid && object->GetComponent<RectMask>() && object->GetComponent<RectMask>()->enabled()) {

@@ -116,7 +116,12 @@ void Window::UpdateDrawableSize() {
 
 bool Window::PollEvents() {
   SDL_Event e;
-  while (SDL_PollEvent(&e)) {
+  while (SDL_PollEvent(&e)) Handle(e);
+  return !quit_;
+}
+
+void Window::Handle(const SDL_Event& e) {
+  {
     if (onEvent) onEvent(e);
     switch (e.type) {
       case SDL_QUIT:
@@ -150,10 +155,13 @@ bool Window::PollEvents() {
         break;
     }
   }
-  return !quit_;
 }
 
-void Window::WaitEvent(int milliseconds) { SDL_WaitEventTimeout(nullptr, milliseconds); }
+void Window::WaitEvent(int milliseconds) {
+  // With a null event SDL would take the event off the queue unseen.
+  SDL_Event e;
+  if (SDL_WaitEventTimeout(&e, milliseconds)) Handle(e);
+}
 
 void Window::ToggleFullscreen() {
   if (offscreen_) return;

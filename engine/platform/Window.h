@@ -41,7 +41,7 @@ class Window {
   // Returns false once the user asked to quit.
   bool PollEvents();
   // Blocks until something happens or `milliseconds` pass (a minimised window
-  // must not spin).
+  // must not spin), and handles what happened.
   void WaitEvent(int milliseconds);
   std::function<void(const SDL_Event&)> onEvent;
 
@@ -61,6 +61,7 @@ class Window {
  private:
   Window() = default;
   void UpdateDrawableSize();
+  void Handle(const SDL_Event& e);
 
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;

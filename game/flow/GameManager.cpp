@@ -113,6 +113,9 @@ Routine GameManager::IE_PassLevel() {
 }
 
 void GameManager::PassBossLevel() {
+  // A shake still running would carry on around the old level's view and put
+  // the camera back there when it ends: let it end now, at its rest.
+  tweer.Kill(true);
   if (Camera* cam = Camera::main()) cam->transform()->SetPosition(cam->transform()->position() + vec3(50, 0, 0));
   isMayInput = true;
   nowLevelData.PassLevel();

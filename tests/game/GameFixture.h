@@ -73,6 +73,7 @@ struct LevelSpec {
   bool frozenPins = true;
   int balls = 1;
   std::string extraLevelFields;  // appended to the Level component's JSON
+  std::string extraComponents;   // appended (with a leading comma) to the root's components
   std::string extraChildren;     // appended (with a leading comma) to the root's children
 };
 
@@ -103,7 +104,7 @@ inline std::string LevelJson(const LevelSpec& s) {
                  "children": [{"name": "Skin", "position": [0, 0.25, 0]}]})J";
   }
   return R"J({"components": [{"type": "Level", "isBossLevel": )J" + std::string(s.isBossLevel ? "true" : "false") +
-         s.extraLevelFields + R"J(}],
+         s.extraLevelFields + "}" + s.extraComponents + R"J(],
     "children": [
       {"name": "TargetParent", "children": [)J" +
          pins + R"J(]},
@@ -490,6 +491,16 @@ class GameTest : public ::testing::Test {
 
   InputSystem& input() { return scene->System<InputSystem>(); }
   vec2 ScreenOf(vec3 world) const { return vec2(camera->WorldToScreenPoint(world)); }
+  // The screen point that converts back to world (x, y) at the depth of `ref`:
+  // a pointer turned into the world at an object's depth lands on the plane
+  // facing the camera through that object, not on z = 0.
+  vec2 ScreenAt(vec2 xy, vec3 ref) const {
+    const vec3 c = cameraObject->transform()->position();
+    const vec3 f = cameraObject->transform()->forward();
+    const float depth = glm::dot(ref - c, f);
+    const float z = c.z + (depth - (xy.x - c.x) * f.x - (xy.y - c.y) * f.y) / f.z;
+    return ScreenOf(vec3(xy, z));
+  }
 
   // The host's answer to the pending rewarded video, delivered in the next frame.
   void AnswerVideo(bool watched) {
@@ -530,6 +541,21 @@ class GameTest : public ::testing::Test {
     };
     for (auto& root : scene->roots()) walk(root->transform());
     return found;
+  }
+  // The clip numbers on the busy pooled sources, in pool order (the order they
+  // were taken while none went free).
+  std::vector<int> Played() const {
+    std::vector<int> out;
+    for (int i = 0; audio && i < audio->transform()->childCount(); ++i) {
+      SceneObject* s = audio->transform()->GetChild(i)->gameObject();
+      if (!s->activeSelf()) continue;
+      const auto& clip = s->GetComponent<AudioSource>()->clip;
+      int n = -1;
+      for (size_t k = 0; k < audio->clips.size(); ++k)
+        if (audio->clips[k] == clip) n = int(k);
+      out.push_back(n);
+    }
+    return out;
   }
   int LevelCount() const { return int(scene->FindAll<Level>(true).size()); }
 

@@ -216,6 +216,10 @@ class Writer:
     def json(self, rel, value):
         self.text(rel, dumps(value) + "\n")
 
+    def keep(self, rel):
+        """Counts a file as written without touching it."""
+        self.written.append(rel)
+
     def binary(self, rel, data):
         path = os.path.join(self.root, rel)
         os.makedirs(os.path.dirname(path), exist_ok=True)

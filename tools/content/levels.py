@@ -15,19 +15,21 @@ that count it as knocked.
 import math
 
 from contentlib import Asset, Node, Ref, template_json, vec
-from skins import BALL_MODEL_SCALE, PIN_HEIGHT, material, mesh, renderer
+from contentlib import darken, lighten
+from skins import BALL_MODEL_SCALE, LEVEL_COLOURS, PIN_HEIGHT, material, mesh, renderer
 
 BALL_RADIUS = 1.1  # the ball stands at scale 1.1 with a collider of radius 1
 ROPE_RESOLUTION = 2.5  # particles per unit of rope
-PIN_MASS = 1.0
+PIN_MASS = 0.5
 BALL_MASS = 10.0
 
 
 # ---------------------------------------------------------------- pieces
 
 def write_pieces(w):
-    w.json("Materials/Level/Stage.json", material([0.96, 0.93, 0.88], 0.2, 16))
-    w.json("Materials/Level/StageEdge.json", material([0.85, 0.62, 0.42], 0.25, 20))
+    for name, colour in LEVEL_COLOURS:
+        w.json("Materials/Level/Stage%s.json" % name, material(lighten(colour, 0.55), 0.15, 12))
+        w.json("Materials/Level/StageEdge%s.json" % name, material(darken(colour, 0.18), 0.3, 20))
     w.json("Materials/Level/Ramp.json", material([0.40, 0.70, 0.95], 0.35, 30))
     w.json("Materials/Level/Shelf.json", material([0.98, 0.72, 0.30], 0.35, 30))
     w.json("Materials/Level/Metal.json", material([0.55, 0.60, 0.68], 0.9, 90))
@@ -51,9 +53,9 @@ def write_pieces(w):
             # nothing the pin needs may live there.
             Node("Model", [mesh("builtin/Pin?height=%g" % PIN_HEIGHT), renderer("Materials/Pin_Default")],
                  position=(0, -half, 0)),
-            Node("Body", [{"type": "CylinderCollider", "radius": 0.40, "height": 1.2}], position=(0, -half + 0.6, 0)),
-            Node("Head", [{"type": "CapsuleCollider", "radius": 0.36, "height": PIN_HEIGHT - 1.2}],
-                 position=(0, half - (PIN_HEIGHT - 1.2) / 2, 0))])
+            Node("Body", [{"type": "CylinderCollider", "radius": 0.30, "height": 0.8}], position=(0, -half + 0.4, 0)),
+            Node("Head", [{"type": "CapsuleCollider", "radius": 0.36, "height": PIN_HEIGHT - 0.8}],
+                 position=(0, half - (PIN_HEIGHT - 0.8) / 2, 0))])
     w.json("Pieces/Pin.json", template_json(pin))
 
     hook = Node("HookModel", children=[
@@ -68,6 +70,7 @@ def write_pieces(w):
 class LevelBuilder:
     def __init__(self, name, colour, boss=False):
         self.root = Node(name)
+        self.colour = colour
         self.level = {"type": "Level", "levelBGColor": colour, "isBossLevel": boss, "levelItems": []}
         self.root.components = [self.level, {"type": "RopeSolver", "substeps": 10, "damping": 0.3}]
         self.targets = self.root.add(Node("TargetParent"))
@@ -81,8 +84,11 @@ class LevelBuilder:
 
     def stage(self):
         """The floor: a wide block whose top is y = 0, filling the screen below."""
-        self.box("Floor", (0, -6), (30, 12), material_name="Stage", depth=8)
-        self.box("FloorEdge", (0, -0.12), (30.2, 0.24), material_name="StageEdge", depth=8.2, collider=False)
+        self.box("Floor", (0, -20), (32, 40), material_name="Stage" + self.colour, depth=8)
+        self.box("FloorEdge", (0, -0.2), (32.2, 0.4), material_name="StageEdge" + self.colour, depth=8.2,
+                 collider=False)
+        self.box("FloorTrim", (0, -1.5), (32.2, 0.25), material_name="StageEdge" + self.colour, depth=8.1,
+                 collider=False)
 
     def box(self, name, centre, size, angle=0, material_name="Shelf", depth=2.0, collider=True):
         comps = [mesh("builtin/Box"), renderer("Materials/Level/" + material_name)]
@@ -133,7 +139,7 @@ class LevelBuilder:
         length = math.hypot(top[0] - hook[0], top[1] - hook[1])
         return Node(name, [
             {"type": "Rope", "particleCount": max(4, int(round(length * ROPE_RESOLUTION)) + 1), "start": [0, 0, 0],
-             "end": vec(top[0] - hook[0], top[1] - hook[1], 0), "particleMass": 0.1, "thickness": 0.13,
+             "end": vec(top[0] - hook[0], top[1] - hook[1], 0), "particleMass": 0.1, "thickness": 0.2,
              "attachments": [{"particle": 0, "target": Ref(hook_node), "type": "Fixed"},
                              {"particle": -1, "target": Ref(ball_node), "type": "Dynamic"}]},
             renderer("Materials/Level/Rope")], active=active)
@@ -155,6 +161,23 @@ class LevelBuilder:
         item.components.append(data)
         self.level["levelItems"].append(Ref(item, "Rope3D"))
         return item
+
+    def cannon(self, base, muzzle):
+        """A cannon (looks only) standing at `base`, its barrel ending at `muzzle`."""
+        dx, dy = muzzle[0] - base[0], muzzle[1] - base[1]
+        length = math.hypot(dx, dy)
+        tilt = -math.degrees(math.atan2(dx, dy))  # turns the barrel's y axis onto the aim
+        gun = self.root.add(Node("Cannon", position=(base[0], base[1], 0)))
+        gun.add(Node("Barrel", [mesh("builtin/Cylinder?radius=0.5&height=%g" % (length * 1.2)),
+                                renderer("Materials/Level/Cannon")],
+                     position=(dx / 2, dy / 2, 0), euler=(0, 0, tilt)))
+        gun.add(Node("Muzzle", [mesh("builtin/Torus?radius=0.5&tube=0.12"), renderer("Materials/Level/Metal")],
+                     position=(dx * 1.08, dy * 1.08, 0), euler=(0, 0, tilt)))
+        for z, name in ((-0.6, "WheelFront"), (0.6, "WheelBack")):
+            gun.add(Node(name, [mesh("builtin/Cylinder?radius=0.7&height=0.25"), renderer("Materials/Level/Shelf")],
+                         position=(-0.2, -0.5, z), euler=(90, 0, 0)))
+        self.note(*base)
+        self.note(*muzzle)
 
     def throw(self, at, direction, force, count, every):
         point = self.root.add(Node("ThrowPoint", position=(at[0], at[1], 0)))
@@ -191,13 +214,13 @@ def small_2():
     # Two balls, two slides, four pins between them: one swipe through both ropes.
     b = LevelBuilder("Level_Small_2", "Blue")
     b.stage()
-    slide_left = b.ramp("SlideLeft", (-8.2, 2.4), (-2.8, 0.0))
-    slide_right = b.ramp("SlideRight", (8.2, 2.4), (2.8, 0.0))
-    left = b.ball_over(slide_left, -6.6)
-    right = b.ball_over(slide_right, 6.6)
-    b.rope((-6.6, 14.0), left)
-    b.rope((6.6, 14.0), right)
-    for x in (-1.5, -0.5, 0.5, 1.5):
+    slide_left = b.ramp("SlideLeft", (-8.6, 2.6), (-3.4, 0.0))
+    slide_right = b.ramp("SlideRight", (8.6, 2.6), (3.4, 0.0))
+    left = b.ball_over(slide_left, -7.0)
+    right = b.ball_over(slide_right, 7.0)
+    b.rope((-7.0, 14.0), left)
+    b.rope((7.0, 14.0), right)
+    for x in (-2.1, -0.7, 0.7, 2.1):
         b.pin(x, 0.0)
     return b, [(60, -9.0, 8.0, 9.0, 8.0, 16)]
 
@@ -207,47 +230,52 @@ def small_3():
     # right one into the pins on the shelf.
     b = LevelBuilder("Level_Small_3", "Green")
     b.stage()
-    ball = b.ball(-1.0, 11.5)
-    b.rope((-7.0, 16.5), ball)
-    b.rope((4.0, 18.5), ball)
-    b.shelf("Shelf", 3.6, 8.8, 6.6)
-    b.box("ShelfLeg", (7.6, 3.05), (0.6, 6.1), material_name="Metal", depth=1.0)
-    for x in (4.8, 6.0, 7.2):
-        b.pin(x, 6.6)
-    return b, [(60, -5.5, 12.0, -3.5, 16.5, 10)]
+    ball = b.ball(-1.0, 10.5)
+    b.rope((-7.0, 15.5), ball)
+    b.rope((3.5, 16.5), ball)
+    b.shelf("Shelf", 3.4, 8.8, 5.8)
+    b.box("ShelfLeg", (7.8, 2.65), (0.6, 5.3), material_name="Metal", depth=1.0)
+    for x in (4.6, 5.8, 7.0):
+        b.pin(x, 5.8)
+    return b, [(60, -5.5, 12.5, -3.5, 15.5, 10)]
 
 
 def boss_1():
-    # The boss: the V swing of the last level onto a higher shelf, and a
-    # cannon that fires two balls at the floor pins on its own; the level only
-    # passes when the player frees the hanging ball too.
+    # The boss: the V swing of the last level onto a shelf, and a cannon that
+    # fires two balls at the floor pins on its own; the level only passes when
+    # the player frees the hanging ball too.
     b = LevelBuilder("Level_Boss_1", "Purple", boss=True)
     b.stage()
-    ball = b.ball(-0.5, 12.4)
-    b.rope((-6.5, 17.5), ball)
-    b.rope((4.5, 19.5), ball)
-    b.shelf("Shelf", 4.0, 9.0, 7.6)
-    b.box("ShelfLeg", (8.0, 3.55), (0.6, 7.1), material_name="Metal", depth=1.0)
-    for x in (5.0, 6.2, 7.4):
-        b.pin(x, 7.6)
-    b.box("Cannon", (-8.0, 1.1), (2.2, 1.0), angle=8, material_name="Cannon", depth=1.0, collider=False)
-    b.throw((-6.4, 1.3), (1, 0.1, 0), 95, 2, 2.5)
+    ball = b.ball(-0.5, 11.2)
+    b.rope((-6.5, 16.0), ball)
+    b.rope((4.0, 16.8), ball)
+    b.shelf("Shelf", 3.8, 9.0, 6.3)
+    b.box("ShelfLeg", (8.0, 2.9), (0.6, 5.8), material_name="Metal", depth=1.0)
+    for x in (4.9, 6.1, 7.3):
+        b.pin(x, 6.3)
+    b.cannon((-7.8, 1.2), (-5.9, 1.6))
+    b.throw((-5.9, 1.6), (1, 0.1, 0), 95, 2, 2.5)
     for x in (-2.6, -1.5):
         b.pin(x, 0.0)
-    return b, [(60, -5.0, 13.0, -3.0, 17.5, 10)]
+    return b, [(60, -4.5, 12.5, -2.5, 15.8, 10)]
 
 
 def reward_1():
-    # A reward level: one ball, one slide, a long row of pins; two tries.
+    # A reward level: a ball swinging on one rope between two groups of pins.
+    # Cut at one end of the swing and it drops on that group; the second try
+    # brings the ball back to its start for the other group.
     b = LevelBuilder("Level_Reward_1", "Red")
     b.stage()
-    slide = b.ramp("Slide", (-8.5, 2.6), (-3.0, 0.0))
-    ball = b.ball_over(slide, -6.8)
-    b.rope((-6.8, 15.0), ball, reward=True)
-    for x in (-1.0, 0.1, 1.2, 2.3, 3.4, 4.5, 5.6):
+    ball = b.ball(-5.2, 9.6)
+    b.rope((0.0, 16.0), ball, reward=True)
+    for x in (-4.6, -3.4, -2.2):
         b.pin(x, 0.0)
-    # The second swipe plays the second try whatever the first one knocked.
-    return b, [(60, -9.0, 8.0, 9.0, 8.0, 14), (420, -9.0, 8.0, 9.0, 8.0, 14)]
+    b.shelf("Middle", -1.0, 1.4, 1.2)
+    for x in (4.2, 5.4, 6.6):
+        b.pin(x, 0.0)
+    # The first cut at the far end of the first swing, the second as the
+    # second try starts again from the near end.
+    return b, [(166, 0.3, 12.5, 8.5, 12.5, 4), (368, -8.5, 12.5, -0.3, 12.5, 4)]
 
 
 LEVELS = [("Small", 1, small_1), ("Small", 2, small_2), ("Small", 3, small_3), ("Boss", 1, boss_1),

@@ -33,12 +33,30 @@ def main():
 
     w = Writer(args.out)
     skins.write(w)
-    if not args.skip_pictures:
-        pictures.write(w)
+    pictures.write(w, draw=not args.skip_pictures)
     effects.write(w)
     scene.write(w)
     levels.write(w)
-    print("wrote %d files under %s" % (len(w.written), args.out))
+    removed = prune(args.out, set(w.written))
+    print("wrote %d files under %s%s" % (len(w.written), args.out, ", removed %d stale" % removed if removed else ""))
+
+
+# Folders this script writes whole: a file there that it did not write this run
+# is left over from an older version of the content.
+OWNED = ["Balls", "Target", "Materials", "Effect", "Icons", "Textures", "Data", "scenes", "UI", "Pieces", "Level",
+         "scripts"]
+
+
+def prune(root, written):
+    removed = 0
+    for top in OWNED:
+        for folder, _, files in os.walk(os.path.join(root, top)):
+            for name in files:
+                rel = os.path.relpath(os.path.join(folder, name), root).replace(os.sep, "/")
+                if rel not in written:
+                    os.remove(os.path.join(folder, name))
+                    removed += 1
+    return removed
 
 
 if __name__ == "__main__":

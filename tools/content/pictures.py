@@ -137,14 +137,12 @@ def goods_icons():
     looks = [("ball", b) for b in BALLS] + [("pin", pin_variant(p, 0)) for p in PINS]
     rows = (len(looks) + COLUMNS - 1) // COLUMNS
     atlas = Picture(COLUMNS * ICON, rows * ICON)
-    rects = []
     for i, (kind, look) in enumerate(looks):
         icon = draw_ball(look) if kind == "ball" else draw_pin(look)
         x, y = (i % COLUMNS) * ICON, (i // COLUMNS) * ICON
         atlas.blit(icon, x, y)
-        # One pixel in from each side, so filtering never reaches a neighbour.
-        rects.append([x + 1, y + 1, ICON - 2, ICON - 2])
-    return atlas, rects
+    # One pixel in from each side, so filtering never reaches a neighbour.
+    return atlas, icon_rects()
 
 
 # ---------------------------------------------------------------- particle textures
@@ -200,15 +198,26 @@ def spark_texture(size=64):
     return pic
 
 
-def write(w):
-    atlas, rects = goods_icons()
-    w.binary(ATLAS + ".png", atlas.to_png())
+def write(w, draw=True):
+    """Writes the pictures; with draw off, keeps the PNGs already there (a quick run)."""
+    textures = [("Textures/Fx/Star.png", star_texture), ("Textures/Fx/Soft.png", soft_texture),
+                ("Textures/Fx/Confetti.png", confetti_texture), ("Textures/Fx/Spark.png", spark_texture)]
+    if draw:
+        atlas, rects = goods_icons()
+        w.binary(ATLAS + ".png", atlas.to_png())
+        for path, make in textures:
+            w.binary(path, make().to_png())
+    else:
+        rects = icon_rects()
+        w.keep(ATLAS + ".png")
+        for path, _ in textures:
+            w.keep(path)
     for i, r in enumerate(rects):
         w.json("%s/%d.sprite.json" % (ATLAS, i), {"texture": ATLAS, "rect": r})
-    w.binary("Textures/Fx/Star.png", star_texture().to_png())
-    w.binary("Textures/Fx/Soft.png", soft_texture().to_png())
-    w.binary("Textures/Fx/Confetti.png", confetti_texture().to_png())
-    w.binary("Textures/Fx/Spark.png", spark_texture().to_png())
+
+
+def icon_rects():
+    return [[(i % COLUMNS) * ICON + 1, (i // COLUMNS) * ICON + 1, ICON - 2, ICON - 2] for i in range(len(BALLS) + len(PINS))]
 
 
 def icon_sprite(goods_id):

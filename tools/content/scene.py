@@ -2,15 +2,14 @@
 scissor, the sound pool and the screen layer."""
 
 from contentlib import Asset, Node, Ref, Scene, darken, rgba, scene_json, template_json
-from skins import material, mesh, pos_arrays, renderer, size_arrays
+from skins import LEVEL_COLOURS, material, mesh, pos_arrays, renderer, size_arrays
 import ui
 
 CAMERA_POSITION = (0, 11.2, -33.31)
 CAMERA_EULER = (12.138, 0, 0)
 
 # One backdrop per level colour, named as the level's colour is named.
-BACKDROPS = [("Yellow", [1.00, 0.84, 0.45]), ("Blue", [0.45, 0.72, 0.98]), ("Green", [0.52, 0.86, 0.60]),
-             ("Purple", [0.70, 0.58, 0.94]), ("Red", [0.98, 0.55, 0.52])]
+BACKDROPS = LEVEL_COLOURS
 
 # Sound table order: rope torn, hit, explosion, button, coin, win.
 CLIPS = ["Sounds/RopeCut", "Sounds/Hit", "Sounds/Explosion", "Sounds/Click", "Sounds/Coin", "Sounds/Win"]

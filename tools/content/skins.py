@@ -11,7 +11,11 @@ model at local scale PIN_HEIGHT inside a pin's "Model" fills the pin.
 from contentlib import Asset, Node, darken, lighten, num, rgba, template_json, vec
 
 BALL_MODEL_SCALE = 2.0
-PIN_HEIGHT = 3.0
+
+# The five level colours: the backdrop of the camera and the tint of the stage.
+LEVEL_COLOURS = [("Yellow", [1.00, 0.84, 0.45]), ("Blue", [0.45, 0.72, 0.98]), ("Green", [0.52, 0.86, 0.60]),
+                 ("Purple", [0.70, 0.58, 0.94]), ("Red", [0.98, 0.55, 0.52])]
+PIN_HEIGHT = 2.6
 
 PIN_STRIPES = [[0.70, 0.73], [0.76, 0.79]]
 

@@ -96,7 +96,8 @@ def hud(refs):
     refs["luckBoxICON"] = h.add(image("LuckBoxIcon", TOP_LEFT, (264, -282), (120, 120), "Icon/LuckyBox",
                                       active=False))
 
-    refs["levelText"] = h.add(label("LevelText", "关卡1", (0, -110), (330, 110), 76, anchor=TOP))
+    h.add(image("LevelTextBg", TOP, (0, -112), (320, 104), "Panel/Pill"))
+    refs["levelText"] = h.add(label("LevelText", "关卡1", (0, -110), (300, 100), 68, anchor=TOP))
 
     # Progress through the small-small-small-boss cycle.
     info = h.add(image("LevelInfoPoint", TOP, (0, -214), (390, 86), "Panel/Pill"))
@@ -122,13 +123,14 @@ def hud(refs):
         label("Text", "%d/%d" % (len(DEFAULT_UNLOCKED), goods_count()), (0, -96), (150, 56), 38)]))
 
     # First level: how to play.
-    refs["Tutorial"] = h.add(group("Tutorial", CENTRE, (0, 0), (900, 600), children=[
-        image("Track", CENTRE, (0, 40), (640, 12), "White", color=(1, 1, 1, 0.55)),
-        image("ArrowL", CENTRE, (-330, 40), (40, 40), "Icon/Dot"),
-        image("ArrowR", CENTRE, (330, 40), (40, 40), "Icon/Dot"),
-        image("Hand", CENTRE, (160, -50), (160, 176), "Icon/Hand"),
-        image("HintBg", CENTRE, (0, -230), (700, 110), "Panel/Pill"),
-        label("Hint", "划动屏幕 剪断绳子", (0, -230), (680, 100), 54)]))
+    # The track crosses the first level's rope (world y = 7 is 144 units above the middle).
+    refs["Tutorial"] = h.add(group("Tutorial", CENTRE, (0, 144), (900, 700), children=[
+        image("Track", CENTRE, (0, 0), (760, 12), "White", color=(1, 1, 1, 0.6)),
+        image("TrackStart", CENTRE, (-380, 0), (40, 40), "Icon/Dot"),
+        image("TrackEnd", CENTRE, (380, 0), (40, 40), "Icon/Dot"),
+        image("Hand", CENTRE, (150, -90), (160, 176), "Icon/Hand"),
+        image("HintBg", CENTRE, (0, 260), (700, 110), "Panel/Pill"),
+        label("Hint", "划动屏幕 剪断绳子", (0, 260), (680, 100), 54)]))
 
     refs["skipBtn_InGame"] = h.add(button("SkipBtn_InGame", BOTTOM_RIGHT, (-190, 200), (300, 130), "Button/Orange",
                                           active=False, children=[

@@ -13,8 +13,8 @@
 // The glyph set is printable ASCII, every character of the --chars files, and
 // every non-ASCII character inside double quotes in the scanned sources and
 // content files, so a new text in the game brings its glyphs along by itself.
-#include <stb_rect_pack.h>
 #include <stb_image_write.h>
+#include <stb_rect_pack.h>
 #include <stb_truetype.h>
 
 #include <algorithm>
@@ -119,16 +119,26 @@ Options Parse(int argc, char** argv) {
       if (i + 1 >= argc) Fail("missing value after " + a);
       return argv[++i];
     };
-    if (a == "--font") o.font = next();
-    else if (a == "--face") o.face = std::atoi(next().c_str());
-    else if (a == "--size") o.size = float(std::atof(next().c_str()));
-    else if (a == "--padding") o.padding = std::atoi(next().c_str());
-    else if (a == "--png") o.png = next();
-    else if (a == "--json") o.json = next();
-    else if (a == "--texture") o.texture = next();
-    else if (a == "--chars") o.charFiles.push_back(next());
-    else if (a == "--scan") o.scanDirs.push_back(next());
-    else Fail("unknown argument " + a);
+    if (a == "--font")
+      o.font = next();
+    else if (a == "--face")
+      o.face = std::atoi(next().c_str());
+    else if (a == "--size")
+      o.size = float(std::atof(next().c_str()));
+    else if (a == "--padding")
+      o.padding = std::atoi(next().c_str());
+    else if (a == "--png")
+      o.png = next();
+    else if (a == "--json")
+      o.json = next();
+    else if (a == "--texture")
+      o.texture = next();
+    else if (a == "--chars")
+      o.charFiles.push_back(next());
+    else if (a == "--scan")
+      o.scanDirs.push_back(next());
+    else
+      Fail("unknown argument " + a);
   }
   if (o.font.empty() || o.png.empty() || o.json.empty() || o.texture.empty())
     Fail("--font, --png, --json and --texture are required");
@@ -216,8 +226,10 @@ int main(int argc, char** argv) {
     stbrp_context ctx;
     stbrp_init_target(&ctx, width, height, nodes.data(), int(nodes.size()));
     if (stbrp_pack_rects(&ctx, rects.data(), int(rects.size()))) break;
-    if (width == height) width *= 2;
-    else height *= 2;
+    if (width == height)
+      width *= 2;
+    else
+      height *= 2;
     if (width > 8192) Fail("too many glyphs for one atlas");
   }
 
@@ -263,8 +275,9 @@ int main(int argc, char** argv) {
   for (size_t i = 0; i < glyphs.size(); ++i) {
     const Glyph& g = glyphs[i];
     // Offsets run from the pen on the baseline to the picture's top-left corner, y up.
-    std::snprintf(buf, sizeof buf, "    {\"code\": %d, \"rect\": [%d, %d, %d, %d], \"offset\": [%d, %d], \"advance\": %.3f}%s\n",
-                  g.code, g.x, g.y, g.w, g.h, g.xoff, -g.yoff, double(g.advance), i + 1 < glyphs.size() ? "," : "");
+    std::snprintf(buf, sizeof buf,
+                  "    {\"code\": %d, \"rect\": [%d, %d, %d, %d], \"offset\": [%d, %d], \"advance\": %.3f}%s\n", g.code,
+                  g.x, g.y, g.w, g.h, g.xoff, -g.yoff, double(g.advance), i + 1 < glyphs.size() ? "," : "");
     json << buf;
   }
   json << "  ]\n}\n";

@@ -57,7 +57,8 @@ void WriteBakedTexture(const std::string& file, int width, int height, std::vect
   header.levels = uint32_t(levels.size());
   std::ofstream out(file, std::ios::binary);
   out.write(reinterpret_cast<const char*>(&header), sizeof header);
-  for (const auto& level : levels) out.write(reinterpret_cast<const char*>(level.data()), std::streamsize(level.size()));
+  for (const auto& level : levels)
+    out.write(reinterpret_cast<const char*>(level.data()), std::streamsize(level.size()));
   if (!out) Fail("cannot write " + file);
 }
 
@@ -68,11 +69,16 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (i + 1 >= argc) Fail("missing value after " + a);
-    if (a == "--png") png = argv[++i];
-    else if (a == "--json") json = argv[++i];
-    else if (a == "--sheet") sheet = argv[++i];
-    else if (a == "--texture") texture = argv[++i];
-    else Fail("unknown argument " + a);
+    if (a == "--png")
+      png = argv[++i];
+    else if (a == "--json")
+      json = argv[++i];
+    else if (a == "--sheet")
+      sheet = argv[++i];
+    else if (a == "--texture")
+      texture = argv[++i];
+    else
+      Fail("unknown argument " + a);
   }
   if (png.empty() || json.empty() || texture.empty()) Fail("--png, --json and --texture are required");
 
@@ -87,8 +93,8 @@ int main(int argc, char** argv) {
       for (char& ch : file)
         if (ch == '/') ch = '_';
       fs::create_directories(sheet);
-      stbi_write_png((fs::path(sheet) / (file + ".png")).string().c_str(), d.width, d.height, 4,
-                     pixels.back().data(), d.width * 4);
+      stbi_write_png((fs::path(sheet) / (file + ".png")).string().c_str(), d.width, d.height, 4, pixels.back().data(),
+                     d.width * 4);
     }
   }
 

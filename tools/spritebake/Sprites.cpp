@@ -105,9 +105,7 @@ Shape Cross(vec2 m, float half, float thickness) {
                Capsule(m + vec2(-half, half), m + vec2(half, -half), thickness / 2));
 }
 
-Shape Phone(vec2 m) {
-  return Subtract(RoundRect(m, vec2(16, 27), 6), RoundRect(m + vec2(0, -2), vec2(10, 18), 2));
-}
+Shape Phone(vec2 m) { return Subtract(RoundRect(m, vec2(16, 27), 6), RoundRect(m + vec2(0, -2), vec2(10, 18), 2)); }
 
 Shape Buzz(vec2 m, float side) {
   // Two short zig-zags beside the phone.
@@ -212,12 +210,12 @@ Shape RoundedTriangle(vec2 m, float size) {
 void Hand(Canvas& c) {
   // A pointing hand: the fingertip is at the top left, where the touch lands.
   const vec2 m = Centre(c);
-  Shape hand = Capsule(m + vec2(-22, -56), m + vec2(-22, 6), 13);                                 // index finger
-  hand = Union(hand, RoundRect(m + vec2(4, 28), vec2(34, 30), 18));                                // palm
-  hand = Union(hand, Capsule(m + vec2(0, 0), m + vec2(0, 14), 12));                                // middle
-  hand = Union(hand, Capsule(m + vec2(20, 4), m + vec2(20, 16), 11));                              // ring
-  hand = Union(hand, Capsule(m + vec2(37, 10), m + vec2(37, 20), 10));                             // little
-  hand = Union(hand, Capsule(m + vec2(-30, 34), m + vec2(-46, 14), 11));                           // thumb
+  Shape hand = Capsule(m + vec2(-22, -56), m + vec2(-22, 6), 13);         // index finger
+  hand = Union(hand, RoundRect(m + vec2(4, 28), vec2(34, 30), 18));       // palm
+  hand = Union(hand, Capsule(m + vec2(0, 0), m + vec2(0, 14), 12));       // middle
+  hand = Union(hand, Capsule(m + vec2(20, 4), m + vec2(20, 16), 11));     // ring
+  hand = Union(hand, Capsule(m + vec2(37, 10), m + vec2(37, 20), 10));    // little
+  hand = Union(hand, Capsule(m + vec2(-30, 34), m + vec2(-46, 14), 11));  // thumb
   const Shape cuff = RoundRect(m + vec2(6, 66), vec2(30, 12), 5);
   hand = Rotate(hand, m, -12);
   const Shape cuffR = Rotate(cuff, m, -12);
@@ -345,7 +343,8 @@ void Highlight(Canvas& c) {
 void Rays(Canvas& c) {
   const vec2 m = Centre(c);
   Shape rays = Polygon({m, m + vec2(200, -26), m + vec2(200, 26)});
-  for (int i = 1; i < 12; ++i) rays = Union(rays, Rotate(Polygon({m, m + vec2(200, -26), m + vec2(200, 26)}), m, float(i) * 30));
+  for (int i = 1; i < 12; ++i)
+    rays = Union(rays, Rotate(Polygon({m, m + vec2(200, -26), m + vec2(200, 26)}), m, float(i) * 30));
   c.Fill(Intersect(rays, Circle(m, m.x - 2)), Radial(m, m.x, Hex(0xFFFFFF, 0.85f), Hex(0xFFFFFF, 0)));
 }
 
@@ -405,22 +404,24 @@ SpriteDef Sliced(std::string name, int w, int h, int l, int b, int r, int t, std
 
 std::vector<SpriteDef> AllSprites() {
   std::vector<SpriteDef> s;
-  const std::pair<const char*, Tone> tones[] = {{"Green", kGreen},   {"Yellow", kYellow}, {"Orange", kOrange},
-                                                {"Blue", kBlue},     {"Red", kRed},       {"Purple", kPurple},
-                                                {"Grey", kGrey},     {"White", kWhite}};
+  const std::pair<const char*, Tone> tones[] = {{"Green", kGreen}, {"Yellow", kYellow}, {"Orange", kOrange},
+                                                {"Blue", kBlue},   {"Red", kRed},       {"Purple", kPurple},
+                                                {"Grey", kGrey},   {"White", kWhite}};
   for (const auto& [name, tone] : tones) {
     const Tone t = tone;
-    s.push_back(Sliced(std::string("Button/") + name, 160, 176, 56, 64, 56, 60, [t](Canvas& c) { SlicedButton(c, t); }));
+    s.push_back(
+        Sliced(std::string("Button/") + name, 160, 176, 56, 64, 56, 60, [t](Canvas& c) { SlicedButton(c, t); }));
     s.push_back(Def(std::string("Button/Round") + name, 136, 150, [t](Canvas& c) { RoundButton(c, t); }));
   }
   s.push_back(Sliced("Panel/Window", 192, 192, 64, 64, 64, 64, Panel));
   s.push_back(Sliced("Panel/Header", 192, 96, 56, 40, 56, 40, Header));
-  s.push_back(Sliced("Panel/Dark", 112, 112, 44, 44, 44, 44, [](Canvas& c) { DarkPanel(c, 36, 0.55f); }));
-  s.push_back(Sliced("Panel/Pill", 176, 80, 40, 36, 40, 36, [](Canvas& c) { DarkPanel(c, 38, 0.45f); }));
+  s.push_back(Sliced("Panel/Dark", 112, 112, 44, 44, 44, 44, [](Canvas& c) { DarkPanel(c, 36, 0.65f); }));
+  s.push_back(Sliced("Panel/Pill", 176, 80, 40, 36, 40, 36, [](Canvas& c) { DarkPanel(c, 38, 0.6f); }));
   s.push_back(Sliced("Panel/Cell", 160, 160, 40, 40, 40, 40, [](Canvas& c) { Cell(c, false); }));
   s.push_back(Sliced("Panel/CellSelected", 160, 160, 44, 44, 44, 44, [](Canvas& c) { Cell(c, true); }));
   s.push_back(Sliced("Frame/Highlight", 128, 128, 48, 48, 48, 48, Highlight));
-  s.push_back(Sliced("White", 16, 16, 4, 4, 4, 4, [](Canvas& c) { c.Fill(RoundRect(Centre(c), vec2(10), 0), Hex(0xFFFFFF)); }));
+  s.push_back(
+      Sliced("White", 16, 16, 4, 4, 4, 4, [](Canvas& c) { c.Fill(RoundRect(Centre(c), vec2(10), 0), Hex(0xFFFFFF)); }));
 
   s.push_back(Def("Coin", 128, 128, Coin));
   s.push_back(Def("Icon/Settings", 128, 128, [](Canvas& c) { WhiteSymbol(c, Gear(Centre(c), 34, 22, 14)); }));
@@ -454,17 +455,21 @@ std::vector<SpriteDef> AllSprites() {
     Key(k);
     // The same key as a dim silhouette, for slots not yet filled.
     const auto px = k.Rgba8();
-    c.Fill([&px](vec2 p) {
-      const int i = (int(p.y) * 128 + int(p.x)) * 4 + 3;
-      return 0.5f - float(px[size_t(i)]) / 255.0f;
-    }, Hex(0x2A3442, 0.45f));
+    c.Fill(
+        [&px](vec2 p) {
+          const int i = (int(p.y) * 128 + int(p.x)) * 4 + 3;
+          return 0.5f - float(px[size_t(i)]) / 255.0f;
+        },
+        Hex(0x2A3442, 0.45f));
   }));
   s.push_back(Def("Icon/LuckyBox", 160, 160, LuckyBox));
   s.push_back(Def("Icon/Store", 128, 128, StoreBag));
-  s.push_back(Def("Icon/Play", 128, 128, [](Canvas& c) { WhiteSymbol(c, RoundedTriangle(Centre(c) + vec2(4, 0), 40)); }));
+  s.push_back(
+      Def("Icon/Play", 128, 128, [](Canvas& c) { WhiteSymbol(c, RoundedTriangle(Centre(c) + vec2(4, 0), 40)); }));
   s.push_back(Def("Icon/Next", 128, 128, [](Canvas& c) {
     const vec2 m = Centre(c);
-    WhiteSymbol(c, Union(Capsule(m + vec2(-14, -30), m + vec2(16, 0), 10), Capsule(m + vec2(16, 0), m + vec2(-14, 30), 10)));
+    WhiteSymbol(
+        c, Union(Capsule(m + vec2(-14, -30), m + vec2(16, 0), 10), Capsule(m + vec2(16, 0), m + vec2(-14, 30), 10)));
   }));
   s.push_back(Def("Icon/Skip", 128, 128, [](Canvas& c) {
     const vec2 m = Centre(c);
@@ -483,7 +488,8 @@ std::vector<SpriteDef> AllSprites() {
   s.push_back(Def("Icon/Check", 96, 104, [](Canvas& c) {
     const vec2 m(48, 48);
     RaisedBody(c, Circle(m, 40), 8, 88, kGreen, 7, 8, 40, Ellipse(m + vec2(0, -20), vec2(26, 14)));
-    WhiteSymbol(c, Union(Capsule(m + vec2(-18, 0), m + vec2(-5, 14), 6), Capsule(m + vec2(-5, 14), m + vec2(20, -14), 6)));
+    WhiteSymbol(c,
+                Union(Capsule(m + vec2(-18, 0), m + vec2(-5, 14), 6), Capsule(m + vec2(-5, 14), m + vec2(20, -14), 6)));
   }));
   s.push_back(Def("Icon/Star", 96, 96, [](Canvas& c) {
     const vec2 m = Centre(c) + vec2(0, 2);

@@ -67,12 +67,27 @@ TEST(BakedAtlas, TheTextFontHasEveryGlyphTheGameShows) {
 
 TEST(BakedAtlas, TheScreenPicturesLoadAndSliceWithinThemselves) {
   Sprite::ClearCache();
-  for (const char* name : {"Sprites/Coin", "Sprites/Button/Green", "Sprites/Button/RoundBlue", "Sprites/Panel/Window",
-                           "Sprites/Icon/Settings", "Sprites/Icon/Restart", "Sprites/Switch/SoundOn",
-                           "Sprites/Switch/SoundOff", "Sprites/Switch/VibrateOn", "Sprites/Switch/VibrateOff",
-                           "Sprites/Icon/Key", "Sprites/Icon/LuckyBox", "Sprites/Icon/Store", "Sprites/Icon/Play",
-                           "Sprites/Icon/Close", "Sprites/Icon/Dot", "Sprites/Icon/Lock", "Sprites/Frame/Highlight",
-                           "Sprites/Marker/Lit", "Sprites/Marker/Unlit", "Sprites/Icon/Hand"}) {
+  for (const char* name : {"Sprites/Coin",
+                           "Sprites/Button/Green",
+                           "Sprites/Button/RoundBlue",
+                           "Sprites/Panel/Window",
+                           "Sprites/Icon/Settings",
+                           "Sprites/Icon/Restart",
+                           "Sprites/Switch/SoundOn",
+                           "Sprites/Switch/SoundOff",
+                           "Sprites/Switch/VibrateOn",
+                           "Sprites/Switch/VibrateOff",
+                           "Sprites/Icon/Key",
+                           "Sprites/Icon/LuckyBox",
+                           "Sprites/Icon/Store",
+                           "Sprites/Icon/Play",
+                           "Sprites/Icon/Close",
+                           "Sprites/Icon/Dot",
+                           "Sprites/Icon/Lock",
+                           "Sprites/Frame/Highlight",
+                           "Sprites/Marker/Lit",
+                           "Sprites/Marker/Unlit",
+                           "Sprites/Icon/Hand"}) {
     auto s = Sprite::Load(name);
     ASSERT_TRUE(s) << name;
     EXPECT_GT(s->rect.z, 0) << name;

@@ -47,7 +47,8 @@ int CountIn(const FramePixels& f, vec2 lo, vec2 hi, Pred accept) {
 
 // With PINCUT_TEST_SHOTS=DIR set, keeps the frame as DIR/NAME.png to look at.
 inline void KeepShot(const FramePixels& f, const std::string& name) {
-  if (const char* dir = std::getenv("PINCUT_TEST_SHOTS"); dir && *dir) WritePng(f, std::string(dir) + "/" + name + ".png");
+  if (const char* dir = std::getenv("PINCUT_TEST_SHOTS"); dir && *dir)
+    WritePng(f, std::string(dir) + "/" + name + ".png");
 }
 
 }  // namespace pincut::test

@@ -10,9 +10,9 @@
 #include "engine/platform/BakedTexture.h"
 #include "engine/platform/Desktop.h"
 #include "engine/platform/Gl.h"
-#include "engine/platform/TextureCache.h"
 #include "engine/platform/MeshCache.h"
 #include "engine/platform/RopePass.h"
+#include "engine/platform/TextureCache.h"
 #include "engine/platform/UiPass.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -247,8 +247,8 @@ TEST_F(FrameTest, ScreenshotFileIsTheFrameTopRowFirst) {
   // Odd sizes catch a wrong row alignment; the top band catches a missed flip.
   AddImage("Top", canvas, vec2(540, 1920 - 50), vec2(1080, 100), Color(1, 0, 0, 1));
   const FramePixels f = DrawFrame();
-  const std::string file = (std::filesystem::temp_directory_path() /
-                            ("pincut-shot-" + std::to_string(::getpid()) + ".png")).string();
+  const std::string file =
+      (std::filesystem::temp_directory_path() / ("pincut-shot-" + std::to_string(::getpid()) + ".png")).string();
   ASSERT_TRUE(WritePng(f, file));
   int w = 0, h = 0, n = 0;
   unsigned char* data = stbi_load(file.c_str(), &w, &h, &n, 3);
@@ -296,7 +296,8 @@ TEST_F(FrameTest, TheBakedPictureAtlasIsItsPngPremultiplied) {
   glDeleteTextures(1, &id);
 
   // A cut-short or foreign file is refused, never read past its end.
-  const std::string bad = (std::filesystem::temp_directory_path() / ("pincut-bad-" + std::to_string(::getpid()) + ".tex")).string();
+  const std::string bad =
+      (std::filesystem::temp_directory_path() / ("pincut-bad-" + std::to_string(::getpid()) + ".tex")).string();
   std::ifstream in(tex, std::ios::binary);
   std::string head(4096, '\0');
   in.read(head.data(), std::streamsize(head.size()));

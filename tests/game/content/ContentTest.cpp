@@ -33,7 +33,11 @@
 #include "game/GameTypes.h"
 #include "game/audio/AudioManager.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/Level.h"
 #include "game/flow/LevelManager.h"
+#include "game/pieces/Ball.h"
+#include "game/cutting/Rope3D.h"
+#include "engine/rope/Rope.h"
 #include "game/store/Goods.h"
 #include "game/store/GoodsData.h"
 #include "game/store/StoreUI.h"
@@ -161,6 +165,126 @@ TEST_F(ContentTest, SkinsAreModelsWithoutPhysics) {
       EXPECT_TRUE(model->GetComponentsInChildren<RigidBody>(true).empty());
       Scene::DestroyImmediate(model);
     }
+}
+
+// The level tree the game's code walks: pins under "TargetParent", balls with
+// their model first, ropes on children of their items, every item listed.
+TEST_F(ContentTest, LevelsFollowTheLevelTree) {
+  const std::pair<const char*, bool> levels[] = {{"Level/Small/1", false}, {"Level/Small/2", false},
+                                                 {"Level/Small/3", false}, {"Level/Boss/1", true},
+                                                 {"Level/Reward/1", false}};
+  bool anyThrows = false;
+  for (const auto& [path, boss] : levels) {
+    SCOPED_TRACE(path);
+    SceneObject* root = Resources::Instantiate(Resources::Load(path));
+    ASSERT_NE(root, nullptr);
+    Level* level = root->GetComponent<Level>();
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->isBossLevel, boss);
+    anyThrows = anyThrows || level->throwData.isThrowBall;
+    std::set<LevelItem*> listed;
+    for (auto& item : level->levelItems) {
+      ASSERT_TRUE(item) << "an empty entry in levelItems";
+      listed.insert(item.get());
+    }
+
+    Transform* pins = root->transform()->Find("TargetParent");
+    ASSERT_NE(pins, nullptr);
+    ASSERT_GT(pins->childCount(), 0);
+    for (int i = 0; i < pins->childCount(); ++i) {
+      SceneObject* pin = pins->GetChild(i)->gameObject();
+      SCOPED_TRACE(pin->name);
+      EXPECT_EQ(pin->tag, "Target");
+      EXPECT_EQ(pin->name, "Target (" + std::to_string(i + 1) + ")");
+      EXPECT_NE(pin->GetComponent<RigidBody>(), nullptr);
+      EXPECT_TRUE(pin->GetComponents<Collider>().empty()) << "colliders sit on the pin's children";
+      Transform* model = pin->transform()->GetChild(0);
+      EXPECT_EQ(model->gameObject()->name, "Model");
+      EXPECT_NE(model->gameObject()->GetComponent<MeshRenderer>(), nullptr);
+      EXPECT_EQ(model->childCount(), 0) << "a skin change destroys what is below Model";
+      EXPECT_TRUE(model->gameObject()->GetComponentsInChildren<Collider>(true).empty());
+      int colliders = 0;
+      for (int c = 1; c < pin->transform()->childCount(); ++c)
+        colliders += int(pin->transform()->GetChild(c)->gameObject()->GetComponents<Collider>().size());
+      EXPECT_GT(colliders, 0);
+    }
+
+    for (Ball* ball : root->GetComponentsInChildren<Ball>(true)) {
+      SCOPED_TRACE(ball->gameObject()->name);
+      EXPECT_EQ(ball->gameObject()->tag, "Ball");
+      EXPECT_NE(ball->GetComponent<RigidBody>(), nullptr);
+      EXPECT_NE(ball->GetComponent<SphereCollider>(), nullptr);
+      EXPECT_NE(ball->transform()->GetChild(0)->gameObject()->GetComponent<MeshFilter>(), nullptr);
+    }
+
+    auto ropes = root->GetComponentsInChildren<Rope3D>(true);
+    EXPECT_FALSE(ropes.empty());
+    for (Rope3D* r : ropes) {
+      SCOPED_TRACE(r->gameObject()->name);
+      EXPECT_TRUE(listed.count(r)) << "every rope is a listed item (its level is set through the list)";
+      ASSERT_TRUE(r->rope);
+      EXPECT_NE(r->rope->gameObject(), r->gameObject()) << "the rope sits on a child, not on the item";
+      EXPECT_TRUE(r->rope->transform()->IsChildOf(r->transform()));
+      EXPECT_NE(r->transform()->Find("HookModel"), nullptr);
+      EXPECT_FALSE(r->connctBalls.empty());
+      for (auto& b : r->connctBalls) EXPECT_TRUE(b);
+    }
+    if (std::string(path) == "Level/Small/1") EXPECT_FALSE(level->throwData.isThrowBall) << "the tutorial waits";
+    if (std::string(path) == "Level/Reward/1") {
+      ASSERT_TRUE(ropes.front()->twoRopeForReward);
+      SceneObject* spare = ropes.front()->twoRopeForReward;
+      EXPECT_FALSE(spare->activeSelf());
+      ASSERT_GT(spare->transform()->childCount(), 0);
+      EXPECT_NE(spare->transform()->GetChild(0)->gameObject()->GetComponent<Rope>(), nullptr);
+    }
+    Scene::DestroyImmediate(root);
+  }
+  EXPECT_TRUE(anyThrows) << "one level throws balls on a timer";
+}
+
+// A skin is placed by the game manager's tables: a ball model must fill the
+// ball's collider and a pin model must stand where the pin's own model stands.
+TEST_F(ContentTest, SkinModelsFillThePiecesTheyDress) {
+  LoadGame();
+  SceneObject* ballObject = Resources::Instantiate(Resources::Load("Pieces/Ball"));
+  ASSERT_NE(ballObject, nullptr);
+  Ball* ball = ballObject->GetComponent<Ball>();
+  SphereCollider* collider = ballObject->GetComponent<SphereCollider>();
+  ASSERT_TRUE(ball && collider);
+  const float ballRadius = collider->radius() * ballObject->transform()->lossyScale().x;
+  EXPECT_NEAR(ballRadius, 1.1f, 1e-4f);
+  for (int id = 0; id < 27; ++id) {
+    SCOPED_TRACE("ball skin " + std::to_string(id));
+    ball->SetSkin(id);
+    Transform* model = ballObject->transform()->GetChild(0);
+    MeshFilter* filter = model->gameObject()->GetComponent<MeshFilter>();
+    ASSERT_TRUE(filter && filter->mesh);
+    EXPECT_NEAR(filter->mesh->bounds().size().x * 0.5f * model->lossyScale().x, ballRadius, 0.01f);
+    EXPECT_LT(glm::length(model->position() - ballObject->transform()->position()), 1e-4f) << "centred on the ball";
+  }
+
+  SceneObject* levelObject = Resources::Instantiate(Resources::Load("Level/Small/1"));
+  ASSERT_NE(levelObject, nullptr);
+  Level* level = levelObject->GetComponent<Level>();
+  Transform* pin = levelObject->transform()->Find("TargetParent")->GetChild(0);
+  Transform* model = pin->Find("Model");
+  ASSERT_EQ(pin->GetChild(0), model);
+  auto worldBounds = [](Transform* t) {
+    const Bounds b = t->gameObject()->GetComponent<MeshFilter>()->mesh->bounds();
+    return std::pair{t->TransformPoint(b.min), t->TransformPoint(b.max)};
+  };
+  const auto [pinLow, pinHigh] = worldBounds(model);
+  for (int id = 27; id < 42; ++id) {
+    SCOPED_TRACE("pin skin " + std::to_string(id));
+    level->UpdateTargetSkin(id);
+    ASSERT_GE(model->childCount(), 1);
+    EXPECT_FALSE(model->gameObject()->GetComponent<MeshRenderer>()->enabled());
+    // The models replaced go at the end of the frame; the new one is the last child.
+    const auto [low, high] = worldBounds(model->GetChild(model->childCount() - 1));
+    EXPECT_NEAR(low.y, pinLow.y, 0.01f) << "stands on the pin's base";
+    EXPECT_NEAR(high.y, pinHigh.y, 0.01f) << "as tall as the pin";
+    EXPECT_NEAR(high.x - low.x, pinHigh.x - pinLow.x, 0.01f);
+  }
 }
 
 // Effects are destroyed a fixed time after they are spawned: their particles

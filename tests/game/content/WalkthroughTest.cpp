@@ -33,6 +33,8 @@ const LevelCase kLevels[] = {{LevelType::Small, "Small", 1},
                              {LevelType::Boss, "Boss", 1},
                              {LevelType::Reward, "Reward", 1}};
 
+void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.name << "/" << c.number; }
+
 constexpr float kFrame = 1.0f / 60;
 
 std::string Path(const LevelCase& c) { return std::string(c.name) + "/" + std::to_string(c.number); }
@@ -80,10 +82,7 @@ class WalkthroughTest : public ::testing::TestWithParam<LevelCase> {
   Level* Play(int frames) {
     scene_.Tick(kFrame);
     Ref<Level> first = CurrentLevel();
-    for (int f = 1; f < frames && GameManager::Instance->passCount == 0; ++f) {
-      scene_.Tick(kFrame);
-      if (std::getenv("TRACE") && f % 20 == 0) std::printf("frame %d: %s\n", f, Describe(first).c_str());
-    }
+    for (int f = 1; f < frames && GameManager::Instance->passCount == 0; ++f) scene_.Tick(kFrame);
     return first;
   }
 
@@ -101,12 +100,15 @@ TEST_P(WalkthroughTest, TheWalkthroughPassesTheLevel) {
   if (c.kind != LevelType::Reward) {
     EXPECT_EQ(level->NowPassLevelNum, level->PassLevelNum) << "passed by its pins: " << Describe(level);
   } else {
-    EXPECT_GT(level->NowPassLevelNum, 0) << Describe(level);
+    // One group of pins per try: the second try was played and paid off too.
+    Rope3D* rope = level->GetItems<Rope3D>().front();
+    ASSERT_TRUE(rope->twoRopeForReward);
+    EXPECT_TRUE(rope->twoRopeForReward->activeSelf()) << "the second try never came";
+    EXPECT_GT(level->NowPassLevelNum, level->PassLevelNum / 2) << Describe(level);
   }
 }
 
 TEST_P(WalkthroughTest, LeftAloneTheLevelStaysUnpassed) {
-  if (GetParam().kind == LevelType::Reward) GTEST_SKIP() << "a reward level passes after its two tries";
   Level* level = Play(60 * 15);
   ASSERT_NE(level, nullptr);
   EXPECT_EQ(GameManager::Instance->passCount, 0) << Describe(level);
