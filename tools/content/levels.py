@@ -14,8 +14,7 @@ that count it as knocked.
 
 import math
 
-from contentlib import Asset, Node, Ref, template_json, vec
-from contentlib import darken, lighten
+from contentlib import Asset, Node, Ref, darken, lighten, template_json, vec
 from skins import BALL_MODEL_SCALE, LEVEL_COLOURS, PIN_HEIGHT, material, mesh, renderer
 
 BALL_RADIUS = 1.1  # the ball stands at scale 1.1 with a collider of radius 1
@@ -134,7 +133,7 @@ class LevelBuilder:
         self.note(x, y)
         return self.root.add(Node("Ball (%d)" % self.balls, template="Pieces/Ball", position=(x, y, 0)))
 
-    def _rope(self, name, hook_node, hook, ball_node, ball_at, item_root, active=True):
+    def _rope(self, name, hook_node, hook, ball_node, ball_at, active=True):
         top = (ball_at[0], ball_at[1] + BALL_RADIUS)
         length = math.hypot(top[0] - hook[0], top[1] - hook[1])
         return Node(name, [
@@ -151,12 +150,12 @@ class LevelBuilder:
         self.note(*hook)
         item = self.root.add(Node("Rope3D (%d)" % self.ropes, position=(hook[0], hook[1], 0)))
         hook_node = item.add(Node("HookModel", template="Pieces/Hook"))
-        rope = item.add(self._rope("Rope", hook_node, hook, ball_node, ball_at, item))
+        rope = item.add(self._rope("Rope", hook_node, hook, ball_node, ball_at))
         data = {"type": "Rope3D", "rope": Ref(rope, "Rope"), "connctBalls": [Ref(ball_node, "Ball")]}
         if reward:
             # The second try of a reward level: the ball back at its start on a new rope.
             spare = item.add(Node("TwoRopeForReward", active=False))
-            spare.add(self._rope("Rope", hook_node, hook, ball_node, ball_at, item))
+            spare.add(self._rope("Rope", hook_node, hook, ball_node, ball_at))
             data["twoRopeForReward"] = Ref(spare)
         item.components.append(data)
         self.level["levelItems"].append(Ref(item, "Rope3D"))
