@@ -164,7 +164,6 @@ void Window::WaitEvent(int milliseconds) {
 }
 
 void Window::ToggleFullscreen() {
-  if (offscreen_) return;
   fullscreen_ = !fullscreen_;
   // Desktop full screen keeps the display mode: no flicker, no lost context.
   if (SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {

@@ -48,12 +48,13 @@ void Rope3D::SetCircle(bool isOpen) {
   if (SceneObject* open = circleData.openRope) open->SetActive(isOpen);
 }
 
-vec3 Rope3D::PointerToWorld() const {
+vec3 Rope3D::PointerToWorld() const { return ScreenToWorld(vec2(Input::mousePosition())); }
+
+vec3 Rope3D::ScreenToWorld(vec2 screen) const {
   Camera* cam = Camera::main();
-  const vec3 pointer = Input::mousePosition();
-  if (!cam) return vec3(pointer.x, pointer.y, 0);
+  if (!cam) return vec3(screen, 0);
   const float depth = cam->WorldToScreenPoint(transform()->position()).z;
-  return cam->ScreenToWorldPoint(vec3(pointer.x, pointer.y, depth));
+  return cam->ScreenToWorldPoint(vec3(screen, depth));
 }
 
 void Rope3D::Update() {
@@ -77,8 +78,11 @@ void Rope3D::Update() {
   if (Input::GetMouseButtonUp(0)) {
     isActiveScissor = false;
     cutData.endPoint = w;
+    // The swipe starts where the scissor was pressed, seen at the rope's depth
+    // like the release: the scissor's own position is at another depth, and a
+    // tap would make a segment of the two that can tear the rope.
     if (Scissor* s = Scissor::Instance; s && s->transform()->localScale().x > 0)
-      cutData.stratPoint = s->transform()->position();
+      cutData.stratPoint = ScreenToWorld(s->pressScreenPoint);
     Cut();
     // A scale tween to the unit scale the item already has is our 0.39 s cool-down.
     Tweens::Scale(transform(), vec3(1), 0.39f).SetEase(Ease::Linear).OnComplete([this] { isActiveScissor = true; });

@@ -64,6 +64,7 @@ class Rope3D : public LevelItem {
 
  private:
   vec3 PointerToWorld() const;
+  vec3 ScreenToWorld(vec2 screen) const;
   void TearStep(std::shared_ptr<CutAttempt> attempt);
 };
 

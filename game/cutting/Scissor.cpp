@@ -69,6 +69,7 @@ void Scissor::Update() {
     transform()->SetLocalScale(vec3(1));
     if (UIManager::Instance) UIManager::Instance->CloseTutorial();
     transform()->SetPosition(MouseWorldPosition);
+    pressScreenPoint = pointer;
   }
   if (Input::GetMouseButton(0)) {
     transform()->SetLocalScale(vec3(1));

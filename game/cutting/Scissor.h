@@ -21,6 +21,10 @@ class Scissor : public Component {
   TweenHandle t0;
   TweenHandle t1;
   vec3 MouseWorldPosition{0};
+  // The screen point of the press the scissor stands at. Its world position is
+  // at its own depth with z forced to zValue, so it is not on that point's ray;
+  // the ropes convert this point at their own depth instead.
+  vec2 pressScreenPoint{0};
 
   void Fields(FieldVisitor& v) override;
   void Awake() override;

@@ -85,10 +85,15 @@ void Level::Start() {
 
 void Level::Update() {
   if (isTry) return;
+  GameManager* gm = GameManager::Instance;
+  LevelManager* lm = gm ? gm->levelManager.get() : nullptr;
+  // A passed level stays in view while the camera slides on; its timer must
+  // not bring up the reset button over the level that replaced it.
+  if (lm && lm->nowLevel.get() != this) return;
   timerTryTimer += Time::deltaTime();
   if (timerTryTimer >= 10.0f) {
     isTry = true;
-    if (GameManager::Instance && GameManager::Instance->levelManager) GameManager::Instance->levelManager->FailLevel();
+    if (lm) lm->FailLevel();
   }
 }
 
@@ -183,12 +188,19 @@ void Level::UpdateTargetSkin(int skinId) {
 }
 
 void Level::UpdateBallSkin(int skinId) {
-  std::vector<Ball*> balls = FindAllBalls();
-  for (Ball* b : balls) b->SetSkin(skinId);
-  Ref<Ball> first = balls.empty() ? nullptr : balls.front();
-  const bool any = !balls.empty();
-  Tweens::ScaleX(transform(), 1.0f, 0.1f).OnComplete([this, first, any, skinId] {
-    if (!any || !first) return;
+  std::vector<Ref<Ball>> balls;
+  for (Ball* b : FindAllBalls()) {
+    b->SetSkin(skinId);
+    balls.emplace_back(b);
+  }
+  Tweens::ScaleX(transform(), 1.0f, 0.1f).OnComplete([this, balls, skinId] {
+    // The first ball found may belong to the level this one replaced, which
+    // can be gone by now (Next on a level-complete screen unloads it in the
+    // same frame); every ball wears the same skin, so the first one left serves.
+    Ball* first = nullptr;
+    for (const Ref<Ball>& b : balls)
+      if ((first = b)) break;
+    if (!first) return;
     Transform* model = first->transform()->GetChild(0);
     if (!model) return;
     auto* renderer = model->gameObject()->GetComponent<MeshRenderer>();

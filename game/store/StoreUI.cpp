@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/assets/Resources.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/TypeRegistry.h"  // defines the type lookups of our Ref fields
 #include "engine/input/Input.h"
@@ -244,7 +245,11 @@ void StoreUI::OnClikCoinUnlockBtn() {
   Click();
   const int price = MathfUnlockNeedCoinNum();
   if (UserData::CoinNum() - price < 0) {
-    if (UIManager* ui = UIManager::Instance; ui && ui->tootip) ui->tootip->ShowTootip("金币不足");
+    UIManager* ui = UIManager::Instance;
+    if (ui && ui->tootip)
+      ui->tootip->ShowTootip("金币不足");
+    else
+      Log::Error("the toast is not in this build; its \"金币不足\" is skipped");
     return;
   }
   StartRoutine(ButtonDark(coinUnlockBtn));

@@ -12,3 +12,13 @@ TEST_F(PlayTest, Explore) {
   printf("end f %ld passes %d rewardcount %d %s\n", (long)frame(), passes(), gm()->nowLevelData.RewardCount(), Describe(level()).c_str());
 }
 }
+namespace pincut::play {
+TEST_F(PlayTest, ListControls) {
+  StartGameScene();
+  for (const char* n : {"resetBtn","optionBtn","audioBtn","shakeBtn","nextLevelBtn","resetBtn_Center","storeBtn","skipBtn_InGame","deleteAllBtn","failSkipBtn"}) {
+    auto p = FindPressTarget(n);
+    if (p) printf("%s %f %f\n", n, p->x, p->y); else printf("%s none\n", n);
+  }
+  printf("rope screen %f %f\n", Camera::main()->WorldToScreenPoint(vec3(-5.5,15,0)).x, Camera::main()->WorldToScreenPoint(vec3(-5.5,15,0)).y);
+}
+}

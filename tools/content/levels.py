@@ -3,9 +3,12 @@ level.
 
 World layout: a level stands at z = 0 and is seen from (0, 11.2, -33.31),
 looking 12.138 degrees down with a 60 degree vertical field of view. On a
-portrait phone that shows about x in [-10, 10] between the floor (y = 0, 40%
-up the screen) and the HUD (y = 17); the middle of the screen is y = 4.
-Everything that plays stays inside x in [-9, 9], y in [0, 20].
+540x960 portrait screen the plane z = 0 shows about x in [-11, 11], from
+y = 22 at the top edge (the HUD covers down to about y = 14.5) to y = -19 at
+the bottom; the middle of the screen is y = 4. The stage's top is FLOOR, low
+enough that the play, from the stage up to the hooks, fills the screen below
+the HUD and the stage's front face closes it off underneath. Everything that
+plays stays inside x in [-9, 9], y in [FLOOR, TOP].
 
 Pins are PIN_HEIGHT high and stand on their base; a pin's origin sits at half
 its height, so a pin that topples moves its origin well past the 0.6 units
@@ -22,6 +25,11 @@ ROPE_RESOLUTION = 2.5  # particles per unit of rope
 PIN_MASS = 0.5
 BALL_MASS = 10.0
 
+FLOOR = -7.0  # the stage's top: the base of every floor pin, slide and cannon
+TOP = 14.0  # the highest hook; above it the HUD begins
+STAGE_DEPTH = 8.0  # the stage runs from z = -4 (facing the camera) to z = 4
+STAGE_HEIGHT = 3.2  # how far the stage's front face drops below its top
+
 
 # ---------------------------------------------------------------- pieces
 
@@ -29,6 +37,7 @@ def write_pieces(w):
     for name, colour in LEVEL_COLOURS:
         w.json("Materials/Level/Stage%s.json" % name, material(lighten(colour, 0.55), 0.15, 12))
         w.json("Materials/Level/StageEdge%s.json" % name, material(darken(colour, 0.18), 0.3, 20))
+        w.json("Materials/Level/StageFace%s.json" % name, material(lighten(colour, 0.25), 0.1, 10))
     w.json("Materials/Level/Ramp.json", material([0.40, 0.70, 0.95], 0.35, 30))
     w.json("Materials/Level/Shelf.json", material([0.98, 0.72, 0.30], 0.35, 30))
     w.json("Materials/Level/Metal.json", material([0.55, 0.60, 0.68], 0.9, 90))
@@ -82,12 +91,22 @@ class LevelBuilder:
         self.bounds.append((x, y))
 
     def stage(self):
-        """The floor: a wide block whose top is y = 0, filling the screen below."""
-        self.box("Floor", (0, -20), (32, 40), material_name="Stage" + self.colour, depth=8)
-        self.box("FloorEdge", (0, -0.2), (32.2, 0.4), material_name="StageEdge" + self.colour, depth=8.2,
-                 collider=False)
-        self.box("FloorTrim", (0, -1.5), (32.2, 0.25), material_name="StageEdge" + self.colour, depth=8.1,
-                 collider=False)
+        """The stage everything stands on: a wide block whose top is FLOOR and
+        whose front face, banded top and bottom, closes the play off below."""
+        half = STAGE_DEPTH / 2
+        self.box("Floor", (0, FLOOR - STAGE_HEIGHT / 2), (32, STAGE_HEIGHT), material_name="Stage" + self.colour,
+                 depth=STAGE_DEPTH)
+        # The lip stays a hair below the top so that the floor alone draws it.
+        lip = 0.42
+        self.box("FloorEdge", (0, FLOOR - 0.04 - lip / 2), (32.2, lip), material_name="StageEdge" + self.colour,
+                 depth=STAGE_DEPTH + 0.2, collider=False)
+        # The front face in the level's own colour, just proud of the block.
+        face_top, face_bottom = FLOOR - 0.04 - lip, FLOOR - STAGE_HEIGHT + 0.35
+        self.box("FloorFace", (0, (face_top + face_bottom) / 2), (32.1, face_top - face_bottom),
+                 material_name="StageFace" + self.colour, depth=STAGE_DEPTH + 0.1, collider=False)
+        self.box("FloorTrim", (0, FLOOR - STAGE_HEIGHT + 0.2), (32.2, 0.4), material_name="StageEdge" + self.colour,
+                 depth=STAGE_DEPTH + 0.2, collider=False)
+        del half
 
     def box(self, name, centre, size, angle=0, material_name="Shelf", depth=2.0, collider=True):
         comps = [mesh("builtin/Box"), renderer("Materials/Level/" + material_name)]
@@ -115,6 +134,11 @@ class LevelBuilder:
         self.note(left, top)
         self.note(right, top)
         return self.box(name, ((left + right) / 2, top - thickness / 2), (right - left, thickness), 0, "Shelf")
+
+    def leg(self, name, x, top, width=0.6):
+        """A metal post from the stage up to `top` (under a shelf)."""
+        self.note(x, top)
+        return self.box(name, (x, (FLOOR + top) / 2), (width, top - FLOOR), material_name="Metal", depth=1.0)
 
     def pin(self, x, base_y):
         self.pins += 1
@@ -188,7 +212,7 @@ class LevelBuilder:
 
     def check_bounds(self):
         for x, y in self.bounds:
-            assert -9.01 <= x <= 9.01 and -0.01 <= y <= 20.01, (self.root.name, x, y)
+            assert -9.01 <= x <= 9.01 and FLOOR - 0.01 <= y <= TOP + 0.01, (self.root.name, x, y)
 
 
 # ---------------------------------------------------------------- the levels
@@ -201,27 +225,27 @@ def small_1():
     # Any horizontal swipe across the middle of the screen cuts the rope.
     b = LevelBuilder("Level_Small_1", "Yellow")
     b.stage()
-    slide = b.ramp("Slide", (-7.5, 1.9), (-1.0, 0.0))
+    slide = b.ramp("Slide", (-7.5, FLOOR + 1.9), (-1.0, FLOOR))
     ball = b.ball_over(slide, -5.5)
-    b.rope((-5.5, 15.0), ball)
+    b.rope((-5.5, 12.5), ball)
     for x in (1.8, 3.3, 4.8):
-        b.pin(x, 0.0)
-    return b, [(60, -9.0, 7.0, 9.0, 7.0, 14)]
+        b.pin(x, FLOOR)
+    return b, [(60, -9.0, 4.0, 9.0, 4.0, 14)]
 
 
 def small_2():
     # Two balls, two slides, four pins between them: one swipe through both ropes.
     b = LevelBuilder("Level_Small_2", "Blue")
     b.stage()
-    slide_left = b.ramp("SlideLeft", (-8.6, 2.6), (-3.4, 0.0))
-    slide_right = b.ramp("SlideRight", (8.6, 2.6), (3.4, 0.0))
+    slide_left = b.ramp("SlideLeft", (-8.6, FLOOR + 2.6), (-3.4, FLOOR))
+    slide_right = b.ramp("SlideRight", (8.6, FLOOR + 2.6), (3.4, FLOOR))
     left = b.ball_over(slide_left, -7.0)
     right = b.ball_over(slide_right, 7.0)
-    b.rope((-7.0, 14.0), left)
-    b.rope((7.0, 14.0), right)
+    b.rope((-7.0, 12.0), left)
+    b.rope((7.0, 12.0), right)
     for x in (-2.1, -0.7, 0.7, 2.1):
-        b.pin(x, 0.0)
-    return b, [(60, -9.0, 8.0, 9.0, 8.0, 16)]
+        b.pin(x, FLOOR)
+    return b, [(60, -9.0, 4.0, 9.0, 4.0, 16)]
 
 
 def small_3():
@@ -229,14 +253,16 @@ def small_3():
     # right one into the pins on the shelf.
     b = LevelBuilder("Level_Small_3", "Green")
     b.stage()
-    ball = b.ball(-1.0, 10.5)
-    b.rope((-7.0, 15.5), ball)
-    b.rope((3.5, 16.5), ball)
-    b.shelf("Shelf", 3.4, 8.8, 5.8)
-    b.box("ShelfLeg", (7.8, 2.65), (0.6, 5.3), material_name="Metal", depth=1.0)
+    up = -3.0  # the V and its shelf, from where they were first drawn
+    ball = b.ball(-1.0, 10.5 + up)
+    b.rope((-7.0, 15.5 + up), ball)
+    b.rope((3.5, 16.5 + up), ball)
+    shelf = 5.8 + up
+    b.shelf("Shelf", 3.4, 8.8, shelf)
+    b.leg("ShelfLeg", 7.8, shelf - 0.5)
     for x in (4.6, 5.8, 7.0):
-        b.pin(x, 5.8)
-    return b, [(60, -5.5, 12.5, -3.5, 15.5, 10)]
+        b.pin(x, shelf)
+    return b, [(60, -5.5, 12.5 + up, -3.5, 15.5 + up, 10)]
 
 
 def boss_1():
@@ -245,18 +271,20 @@ def boss_1():
     # the player frees the hanging ball too.
     b = LevelBuilder("Level_Boss_1", "Purple", boss=True)
     b.stage()
-    ball = b.ball(-0.5, 11.2)
-    b.rope((-6.5, 16.0), ball)
-    b.rope((4.0, 16.8), ball)
-    b.shelf("Shelf", 3.8, 9.0, 6.3)
-    b.box("ShelfLeg", (8.0, 2.9), (0.6, 5.8), material_name="Metal", depth=1.0)
+    up = -3.0
+    ball = b.ball(-0.5, 11.2 + up)
+    b.rope((-6.5, 16.0 + up), ball)
+    b.rope((4.0, 16.8 + up), ball)
+    shelf = 6.3 + up
+    b.shelf("Shelf", 3.8, 9.0, shelf)
+    b.leg("ShelfLeg", 8.0, shelf - 0.5)
     for x in (4.9, 6.1, 7.3):
-        b.pin(x, 6.3)
-    b.cannon((-7.8, 1.2), (-5.9, 1.6))
-    b.throw((-5.9, 1.6), (1, 0.1, 0), 95, 2, 2.5)
+        b.pin(x, shelf)
+    b.cannon((-7.8, FLOOR + 1.2), (-5.9, FLOOR + 1.6))
+    b.throw((-5.9, FLOOR + 1.6), (1, 0.1, 0), 95, 2, 2.5)
     for x in (-2.6, -1.5):
-        b.pin(x, 0.0)
-    return b, [(60, -4.5, 12.5, -2.5, 15.8, 10)]
+        b.pin(x, FLOOR)
+    return b, [(60, -4.5, 12.5 + up, -2.5, 15.8 + up, 10)]
 
 
 def reward_1():
@@ -265,16 +293,17 @@ def reward_1():
     # brings the ball back to its start for the other group.
     b = LevelBuilder("Level_Reward_1", "Red")
     b.stage()
-    ball = b.ball(-5.2, 9.6)
-    b.rope((0.0, 16.0), ball, reward=True)
+    up = -3.0
+    ball = b.ball(-5.2, 9.6 + up)
+    b.rope((0.0, 16.0 + up), ball, reward=True)
     for x in (-4.6, -3.4, -2.2):
-        b.pin(x, 0.0)
-    b.shelf("Middle", -1.0, 1.4, 1.2)
+        b.pin(x, FLOOR)
+    b.shelf("Middle", -1.0, 1.4, FLOOR + 1.2)
     for x in (4.2, 5.4, 6.6):
-        b.pin(x, 0.0)
+        b.pin(x, FLOOR)
     # The first cut at the far end of the first swing, the second as the
     # second try starts again from the near end.
-    return b, [(166, 0.3, 12.5, 8.5, 12.5, 4), (368, -8.5, 12.5, -0.3, 12.5, 4)]
+    return b, [(166, 0.3, 12.5 + up, 8.5, 12.5 + up, 4), (368, -8.5, 12.5 + up, -0.3, 12.5 + up, 4)]
 
 
 LEVELS = [("Small", 1, small_1), ("Small", 2, small_2), ("Small", 3, small_3), ("Boss", 1, boss_1),

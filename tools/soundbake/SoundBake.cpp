@@ -22,8 +22,10 @@ int main(int argc, char** argv) {
   std::vector<std::string> recipes;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    if (a == "--out" && i + 1 < argc) out = argv[++i];
-    else recipes.push_back(a);
+    if (a == "--out" && i + 1 < argc)
+      out = argv[++i];
+    else
+      recipes.push_back(a);
   }
   if (out.empty()) {
     std::fprintf(stderr, "soundbake: --out DIR is required\n");

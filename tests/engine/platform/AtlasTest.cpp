@@ -17,15 +17,10 @@ namespace {
 
 std::u32string Decode(const std::string& s) { return Utf8::Decode(s); }
 
-// Every non-ASCII character inside double quotes in the game's sources: the
-// texts the player can be shown.
-std::set<char32_t> QuotedTextsOfTheGame() {
-  std::set<char32_t> out;
-  const std::filesystem::path root = std::filesystem::path(PINCUT_SOURCE_DIR) / "game";
-  if (!std::filesystem::is_directory(root)) return out;
+void CollectQuoted(const std::filesystem::path& root, std::set<char32_t>& out) {
   for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
     const auto ext = entry.path().extension();
-    if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+    if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h" && ext != ".json")) continue;
     std::ifstream in(entry.path());
     std::string line;
     while (std::getline(in, line)) {
@@ -45,6 +40,16 @@ std::set<char32_t> QuotedTextsOfTheGame() {
         }
       }
     }
+  }
+}
+
+// Every non-ASCII character inside double quotes in the game's sources and
+// content: the texts the player can be shown.
+std::set<char32_t> QuotedTextsOfTheGame() {
+  std::set<char32_t> out;
+  for (const char* dir : {"game", "assets"}) {
+    const std::filesystem::path root = std::filesystem::path(PINCUT_SOURCE_DIR) / dir;
+    if (std::filesystem::is_directory(root)) CollectQuoted(root, out);
   }
   return out;
 }

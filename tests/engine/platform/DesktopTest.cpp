@@ -72,6 +72,26 @@ TEST_F(DesktopTest, AMinimisedWindowStopsTickingAndResumesWithoutAJump) {
   EXPECT_LT(scene.clock().unscaledDeltaTime, 0.1f);
 }
 
+TEST_F(DesktopTest, F11TogglesFullScreenAndTheScreenFollowsTheDrawable) {
+  SDL_Event f11{};
+  f11.type = SDL_KEYDOWN;
+  f11.key.keysym.sym = SDLK_F11;
+  Push(f11);
+  ASSERT_EQ(desktop->Frame(scene, 1.0f / 60), Desktop::FrameResult::Drawn);
+  desktop->Present();
+  EXPECT_TRUE(desktop->window().isFullscreen());
+  EXPECT_EQ(Screen::width(), desktop->window().drawableWidth());
+  EXPECT_EQ(Screen::height(), desktop->window().drawableHeight());
+  f11.key.repeat = 1;  // held down: not a second toggle
+  Push(f11);
+  ASSERT_EQ(desktop->Frame(scene, 1.0f / 60), Desktop::FrameResult::Drawn);
+  EXPECT_TRUE(desktop->window().isFullscreen());
+  f11.key.repeat = 0;
+  Push(f11);
+  ASSERT_EQ(desktop->Frame(scene, 1.0f / 60), Desktop::FrameResult::Drawn);
+  EXPECT_FALSE(desktop->window().isFullscreen());
+}
+
 TEST_F(DesktopTest, ClosingTheWindowEndsTheLoop) {
   SDL_Event quit{};
   quit.type = SDL_QUIT;

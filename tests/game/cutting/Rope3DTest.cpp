@@ -202,22 +202,30 @@ TEST_F(Rope3DTest, TheCoolDownIgnoresReleasesButRecordsPresses) {
   EXPECT_EQ(Elements(item), 7) << "cut along the swipe that began with the recorded press";
 }
 
-TEST_F(Rope3DTest, WithTheScissorShownTheSwipeStartsAtItsPressPoint) {
+// The scissor stands at its press point at its own depth; the rope takes that
+// press at its own depth, like the release, so a tap stays a point.
+TEST_F(Rope3DTest, WithTheScissorShownTheSwipeStartsAtItsPress) {
   Play({{"Rope3D (1)", -2}}, LevelType::Small, 1, true);
   Rope3D* item = Items()[0];
+  Swipe({-2.01f, 7.2f}, {-2.01f, 7.2f}, 0);  // a tap just beside the rope
+  RunFor(0.5);
+  EXPECT_EQ(Elements(item), 12);
+  Down({-2, 7.2f});  // and a slow tap right on it
+  Frames(2);
+  Up({-2, 7.2f});
+  RunFor(0.5);
+  EXPECT_EQ(Elements(item), 12);
+
   Down({-5, 7.2f});
   input().Queue(RawInputEvent::MouseMove(At({5, 7.2f})));
   Frame();
-  const vec3 pressPoint = scissor->transform()->position();
   ASSERT_GT(scissor->transform()->localScale().x, 0);
-  EXPECT_NE(vec2(pressPoint), vec2(item->cutData.stratPoint)) << "the two convert the press differently";
+  item->cutData.stratPoint = vec3(-5, 9.2f, 0);  // as if the rope had seen another press
   Up({5, 7.2f});
-  EXPECT_EQ(item->cutData.stratPoint, pressPoint);
-  // Torn where the segment from the scissor's press point crosses x = -2.
-  const vec3 s0 = pressPoint, e = item->cutData.endPoint;
-  const float y = s0.y + (e.y - s0.y) * (-2 - s0.x) / (e.x - s0.x);
+  EXPECT_NEAR(item->cutData.stratPoint.x, -5, 1e-3);
+  EXPECT_NEAR(item->cutData.stratPoint.y, 7.2f, 1e-3);
   ASSERT_TRUE(UntilTorn());
-  EXPECT_EQ(Elements(item), int((10 - y) / 0.5f));
+  EXPECT_EQ(Elements(item), 5);
 }
 
 TEST_F(Rope3DTest, RopesIgnoreTheSwipeOfAFingerHeldOverTheUnlockButNotThePause) {

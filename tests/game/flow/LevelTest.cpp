@@ -92,6 +92,22 @@ TEST_F(LevelTest, TheTryTimerShowsTheResetButtonThirteenSecondsIn) {
   EXPECT_EQ(centre->localScale(), vec3(0));
 }
 
+// A level passed late in its first 10 s is still in the scene while the camera
+// slides on; its try timer must not put the reset button over the next level.
+TEST_F(LevelTest, ALevelLeftBehindDoesNotFailTheNextOne) {
+  MakeGame();
+  Frame();
+  RunFor(9.0);
+  gm->PassLevel();
+  RunFor(1.0);
+  ASSERT_EQ(gm->nowLevelData.TotalCount(), 2);
+  ASSERT_EQ(LevelCount(), 2) << "the old level is still sliding away";
+  RunFor(6);  // 16 s after the first level began, 6 s into the second
+  EXPECT_EQ(ui->resetBtn_Center->transform()->localScale(), vec3(0));
+  RunFor(8);  // the second level's own 13 s
+  EXPECT_EQ(ui->resetBtn_Center->transform()->localScale(), vec3(1));
+}
+
 TEST_F(LevelTest, PinsWearTheSkinVariantsInTurnExceptOnARewardLevel) {
   LevelStruct().SmallId(5);
   MakeGame();
@@ -152,6 +168,31 @@ TEST_F(LevelTest, BallsAndMiniBallsWearTheBallSkin) {
             model->gameObject()->GetComponent<MeshRenderer>()->sharedMaterials());
   EXPECT_FLOAT_EQ(mini->GetComponent<SphereCollider>()->radius(), 0.5f);
   EXPECT_EQ(mini->transform()->localScale(), gm->sizeArrays[5] / 1.5f);
+}
+
+// Next on a boss screen loads the next level and only then lets the boss level
+// go, so the first ball the skin pass finds belongs to a level that is gone
+// 0.1 s later; the mini balls must still get the skin.
+TEST_F(LevelTest, AfterABossScreenTheNextLevelsMiniBallsWearTheSkin) {
+  LevelSpec spec = Spec(3);
+  spec.extraLevelFields = R"J(, "minMeshFilters": ["@Mini"])J";
+  spec.extraChildren = R"J(, {"name": "Mini", "components": [{"type": "MeshFilter"}]})J";
+  Content::Get().Write("Level/Small/11", LevelJson(spec));
+  LevelStruct r;
+  r.NowLevelType(LevelType::Boss);
+  r.TotalCount(4);
+  r.SmallId(11);
+  UserData::CollectBall_Id(6);
+  MakeGame();
+  Frame();
+  gm->PassLevel();
+  RunFor(1.5);
+  ui->nextLevelBtn->Press();
+  ASSERT_EQ(lm->nowLevelPath, "Level/Small/11");
+  RunFor(0.3);
+  MeshFilter* mini = level()->transform()->Find("Mini")->gameObject()->GetComponent<MeshFilter>();
+  EXPECT_TRUE(mini->mesh);
+  EXPECT_EQ(mini->transform()->localScale(), gm->sizeArrays[6] / 1.5f);
 }
 
 TEST_F(LevelTest, ALevelWithoutBallsTakesTheBallSkinQuietly) {

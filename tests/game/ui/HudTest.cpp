@@ -53,6 +53,15 @@ TEST_F(HudTest, TheFirstRunTurnsSoundAndVibrationOnAndAsksForTheBannerLater) {
   EXPECT_EQ(log.Count(LogChannel::Game, "展示banner"), 1) << "once";
 }
 
+TEST_F(HudTest, WithTheWholeLogKeptTheGamesLogStaysOn) {
+  Log::SetKeepGameLog(true);
+  MakeGame();
+  const bool on = Log::GameEnabled();
+  Log::SetKeepGameLog(false);
+  EXPECT_TRUE(on);
+  EXPECT_FALSE(Log::GameEnabled()) << "the game's own switch is off all the same";
+}
+
 TEST_F(HudTest, ALaterRunPaintsTheStoredSettings) {
   Preferences::SetInt("FirstGame", 1);
   UserData::CoinNum(120);

@@ -1,0 +1,201 @@
+// The game's own costs in the shipped scene: loading a level as a pass does,
+// and one frame of play while a level's walkthrough plays it.
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/assets/Resources.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/prefs/Preferences.h"
+#include "engine/tween/TweenManager.h"
+#include "game/GameSession.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/Level.h"
+#include "game/flow/LevelManager.h"
+
+namespace pincut {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr float kFrame = 1.0f / 60;
+const std::string kAssets = std::string(PINCUT_SOURCE_DIR) + "/assets";
+
+// The game scene on a fresh in-memory store, after its first frame (the first
+// level is live). Null when the scene cannot start.
+std::unique_ptr<Scene> StartedGame(const GameStart& start) {
+  Resources::SetRoot(kAssets);
+  Random::InitState(11);
+  Preferences::OpenInMemory();
+  auto scene = std::make_unique<Scene>();
+  if (!StartGame(*scene, start)) return nullptr;
+  scene->Tick(kFrame);
+  GameManager* gm = GameManager::Instance;
+  if (!gm || !gm->levelManager || !gm->levelManager->nowLevel) return nullptr;
+  return scene;
+}
+
+int LiveObjects(const Scene& scene) {
+  int n = 0;
+  std::function<void(Transform*)> walk = [&](Transform* t) {
+    if (!t->gameObject()->IsDestroyed()) ++n;
+    for (int i = 0; i < t->childCount(); ++i) walk(t->GetChild(i));
+  };
+  for (auto& root : scene.roots()) walk(root->transform());
+  return n;
+}
+
+// What a level leaves behind if it does not really go.
+struct Residue {
+  int objects = 0, bodies = 0, tweens = 0, routines = 0;
+  static Residue Of(Scene& scene) {
+    Residue r;
+    r.objects = LiveObjects(scene);
+    r.bodies = scene.System<PhysicsWorld>().bullet().getNumCollisionObjects();
+    r.tweens = scene.tweens().Count();
+    r.routines = int(scene.routines().Count());
+    return r;
+  }
+};
+
+// One load as a pass makes it: the level the record names is created, reset,
+// placed, dressed in the selected skins; the previous level is unloaded, and
+// the frame that follows destroys it and starts the new one. 1,000 loads, so
+// that what is left at the end shows any level that did not go.
+void BM_LoadLevel(benchmark::State& state) {
+  std::unique_ptr<Scene> scene = StartedGame(GameStart{});
+  if (!scene) {
+    state.SkipWithError("the game scene did not start");
+    return;
+  }
+  LevelManager* lm = GameManager::Instance->levelManager;
+  auto load = [&] {
+    lm->LoadLevel(GameManager::Instance->nowLevelData);
+    lm->UnLoadLevel();
+    scene->Tick(kFrame);
+  };
+  load();  // the templates are cached from here on, as in play
+  const Residue before = Residue::Of(*scene);
+  for (auto _ : state) load();
+  const Residue after = Residue::Of(*scene);
+  if (lm->nowLevelPath != "Level/Small/1") state.SkipWithError(("loaded " + lm->nowLevelPath).c_str());
+  state.counters["objects"] = after.objects;
+  state.counters["objects_growth"] = after.objects - before.objects;
+  state.counters["bodies_growth"] = after.bodies - before.bodies;
+  state.counters["tweens_growth"] = after.tweens - before.tweens;
+  state.counters["routines_growth"] = after.routines - before.routines;
+  scene.reset();
+  Preferences::Close();
+  Log::SetGameEnabled(true);
+}
+BENCHMARK(BM_LoadLevel)->Unit(benchmark::kMillisecond)->Iterations(1000);
+
+struct ShippedLevel {
+  LevelType kind;
+  int number;
+  std::string path() const { return std::string(LevelTypeName(kind)) + "/" + std::to_string(number); }
+};
+
+// A frame of play: logic, fixed steps, ropes, physics, with the walkthrough's
+// input, from the level's second frame (the first one loads it) to the frame
+// that accepts its pass. A run plays the level as often as its time needs.
+void BM_LevelFrame(benchmark::State& state, ShippedLevel level) {
+  constexpr int kGiveUpFrames = 60 * 30;
+  const std::string scriptFile = kAssets + "/scripts/" + level.path() + ".txt";
+  const ScriptParseResult script = ScriptedInput::LoadFile(scriptFile);
+  if (!script.ok()) {
+    state.SkipWithError(script.error.c_str());
+    return;
+  }
+  GameStart start;
+  start.testKind = level.kind;
+  start.testNumber = level.number;
+
+  std::unique_ptr<Scene> scene;
+  int episodeFrames = 0;
+  auto begin = [&] {
+    scene.reset();
+    scene = StartedGame(start);
+    if (scene) ScriptedInput::Attach(*scene, script.script);
+    episodeFrames = 0;
+    return scene != nullptr;
+  };
+  std::vector<double> micros;
+  micros.reserve(1 << 16);
+  int episodes = 0;
+  bool ok = begin();
+  for (auto _ : state) {
+    if (!ok) break;
+    const auto t0 = Clock::now();
+    scene->Tick(kFrame);
+    const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+    state.SetIterationTime(seconds);
+    micros.push_back(seconds * 1e6);
+    ++episodeFrames;
+    if (GameManager::Instance->passCount > 0) {
+      ++episodes;
+      ok = begin();
+    } else if (episodeFrames > kGiveUpFrames) {
+      state.SkipWithError("the walkthrough did not pass the level");
+      ok = false;
+    }
+  }
+  if (!ok && micros.empty()) {
+    state.SkipWithError("the game scene did not start");
+  } else if (!micros.empty()) {
+    std::vector<double> sorted = micros;
+    std::sort(sorted.begin(), sorted.end());
+    auto at = [&](double q) { return sorted[std::min(sorted.size() - 1, size_t(q * double(sorted.size())))]; };
+    state.counters["p50_us"] = at(0.50);
+    state.counters["p99_us"] = at(0.99);
+    state.counters["max_us"] = sorted.back();
+    state.counters["passes"] = episodes;
+  }
+  scene.reset();
+  Preferences::Close();
+  Log::SetGameEnabled(true);
+}
+
+// Every level that ships with a walkthrough, as BM_LevelFrame/<Kind>/<N>.
+std::vector<ShippedLevel> ShippedLevels() {
+  std::vector<ShippedLevel> out;
+  std::error_code ec;
+  for (LevelType kind : {LevelType::Small, LevelType::Boss, LevelType::Reward}) {
+    std::vector<int> numbers;
+    for (const auto& file : fs::directory_iterator(fs::path(kAssets) / "scripts" / LevelTypeName(kind), ec)) {
+      const std::string stem = file.path().stem().string();
+      if (file.path().extension() == ".txt" && !stem.empty() && stem.find_first_not_of("0123456789") == std::string::npos)
+        numbers.push_back(std::stoi(stem));
+    }
+    std::sort(numbers.begin(), numbers.end());
+    for (int n : numbers) out.push_back({kind, n});
+  }
+  return out;
+}
+
+const bool kRegistered = [] {
+  for (const ShippedLevel& level : ShippedLevels())
+    benchmark::RegisterBenchmark(("BM_LevelFrame/" + level.path()).c_str(), BM_LevelFrame, level)
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond)
+        ->Repetitions(5)
+        ->DisplayAggregatesOnly(true);
+  return true;
+}();
+
+}  // namespace
+}  // namespace pincut
