@@ -2,6 +2,7 @@
 // and one frame of play while a level's walkthrough plays it.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -35,12 +36,29 @@ using Clock = std::chrono::steady_clock;
 constexpr float kFrame = 1.0f / 60;
 const std::string kAssets = std::string(PINCUT_SOURCE_DIR) + "/assets";
 
-// The game scene on a fresh in-memory store, after its first frame (the first
-// level is live). Null when the scene cannot start.
+// A fresh preferences store in a directory of its own, removed with it.
+class TempStore {
+ public:
+  TempStore() {
+    std::string pattern = (fs::temp_directory_path() / "pincut-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data())) dir_ = pattern;
+  }
+  ~TempStore() {
+    Preferences::Close();
+    std::error_code ec;
+    if (!dir_.empty()) fs::remove_all(dir_, ec);
+  }
+  bool Open() const { return !dir_.empty() && Preferences::Open(dir_.string()); }
+
+ private:
+  fs::path dir_;
+};
+
+// The game scene after its first frame (the first level is live), on the
+// preferences store that is open. Null when the scene cannot start.
 std::unique_ptr<Scene> StartedGame(const GameStart& start) {
   Resources::SetRoot(kAssets);
   Random::InitState(11);
-  Preferences::OpenInMemory();
   auto scene = std::make_unique<Scene>();
   if (!StartGame(*scene, start)) return nullptr;
   scene->Tick(kFrame);
@@ -77,6 +95,12 @@ struct Residue {
 // the frame that follows destroys it and starts the new one. 1,000 loads, so
 // that what is left at the end shows any level that did not go.
 void BM_LoadLevel(benchmark::State& state) {
+  // On a store file, as the program plays: each load asks it for a checkpoint.
+  TempStore store;
+  if (!store.Open()) {
+    state.SkipWithError("no preferences store could be opened");
+    return;
+  }
   std::unique_ptr<Scene> scene = StartedGame(GameStart{});
   if (!scene) {
     state.SkipWithError("the game scene did not start");
@@ -88,9 +112,16 @@ void BM_LoadLevel(benchmark::State& state) {
     lm->UnLoadLevel();
     scene->Tick(kFrame);
   };
+  // The short tweens and routines of a load (skins, buttons) run out within
+  // a second, and the start-up banner routine after two.
+  auto settle = [&] {
+    for (int i = 0; i < 150; ++i) scene->Tick(kFrame);
+  };
   load();  // the templates are cached from here on, as in play
+  settle();
   const Residue before = Residue::Of(*scene);
   for (auto _ : state) load();
+  settle();
   const Residue after = Residue::Of(*scene);
   if (lm->nowLevelPath != "Level/Small/1") state.SkipWithError(("loaded " + lm->nowLevelPath).c_str());
   state.counters["objects"] = after.objects;
@@ -99,10 +130,9 @@ void BM_LoadLevel(benchmark::State& state) {
   state.counters["tweens_growth"] = after.tweens - before.tweens;
   state.counters["routines_growth"] = after.routines - before.routines;
   scene.reset();
-  Preferences::Close();
   Log::SetGameEnabled(true);
 }
-BENCHMARK(BM_LoadLevel)->Unit(benchmark::kMillisecond)->Iterations(1000);
+BENCHMARK(BM_LoadLevel)->Unit(benchmark::kMillisecond)->Iterations(1000)->Repetitions(5)->DisplayAggregatesOnly(true);
 
 struct ShippedLevel {
   LevelType kind;
@@ -129,6 +159,7 @@ void BM_LevelFrame(benchmark::State& state, ShippedLevel level) {
   int episodeFrames = 0;
   auto begin = [&] {
     scene.reset();
+    Preferences::OpenInMemory();  // a fresh store for each play
     scene = StartedGame(start);
     if (scene) ScriptedInput::Attach(*scene, script.script);
     episodeFrames = 0;
@@ -178,7 +209,8 @@ std::vector<ShippedLevel> ShippedLevels() {
     std::vector<int> numbers;
     for (const auto& file : fs::directory_iterator(fs::path(kAssets) / "scripts" / LevelTypeName(kind), ec)) {
       const std::string stem = file.path().stem().string();
-      if (file.path().extension() == ".txt" && !stem.empty() && stem.find_first_not_of("0123456789") == std::string::npos)
+      if (file.path().extension() == ".txt" && !stem.empty() &&
+          stem.find_first_not_of("0123456789") == std::string::npos)
         numbers.push_back(std::stoi(stem));
     }
     std::sort(numbers.begin(), numbers.end());

@@ -145,7 +145,11 @@ void Rope3D::CutOff() {
   if (AudioManager::Instance) AudioManager::Instance->PlayAudio(0);
   const bool reward = gm && gm->nowLevelData.NowLevelType() == LevelType::Reward;
   if (reward) StartRoutine(WaitRewardBall());
-  if (level && level->RopeCount <= 0 && !reward && lm) {
+  // Ropes take swipes whatever the scissor does, so the ropes of a level that
+  // is already passed can still be cut (before the next level comes, while it
+  // slides out of view, under its level-complete screen): that is no lost try.
+  const bool inPlay = lm && level && lm->nowLevel.get() == level && gm->isMayInput;
+  if (inPlay && level->RopeCount <= 0 && !reward) {
     lm->cutLastRopeThenFaillLevelCount++;
     if (lm->cutLastRopeThenFaillLevelCount >= 2)
       lm->cor = lm->StartRoutine(lm->IE_ShowSkipBtn());

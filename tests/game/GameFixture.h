@@ -6,9 +6,12 @@
 // the tests' own (written once per test program), never from assets/.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -140,7 +143,9 @@ class Content {
 
  private:
   Content() {
-    root_ = std::filesystem::temp_directory_path() / ("pincut-gametest-" + std::to_string(getpid()));
+    const auto tmp = std::filesystem::temp_directory_path();
+    RemoveLeftovers(tmp);
+    root_ = tmp / ("pincut-gametest-" + std::to_string(getpid()));
     std::filesystem::create_directories(root_);
     for (int n = 1; n <= 4; ++n) Write("Level/Small/" + std::to_string(n), LevelJson(Spec(3)));
     Write("Level/Small/5", LevelJson(Spec(5)));
@@ -169,6 +174,18 @@ class Content {
   ~Content() {
     std::error_code ec;
     std::filesystem::remove_all(root_, ec);
+  }
+  // Folders of test programs that died before they could clean up.
+  static void RemoveLeftovers(const std::filesystem::path& tmp) {
+    const std::string prefix = "pincut-gametest-";
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(tmp, ec), end; !ec && it != end; it.increment(ec)) {
+      const std::string name = it->path().filename().string();
+      if (name.rfind(prefix, 0) != 0) continue;
+      const long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+      std::error_code ignored;
+      if (pid > 0 && kill(pid_t(pid), 0) == -1 && errno == ESRCH) std::filesystem::remove_all(it->path(), ignored);
+    }
   }
   std::filesystem::path root_;
 };

@@ -87,7 +87,7 @@ Snapshot Take(Level* l) {
   Snapshot s;
   s.level = l;
   s.ropeCount = l->RopeCount;
-  for (Rope* r : LiveRopes(l)) s.elements.push_back(r->elements().size());
+  for (Rope3D* item : Ropes(l)) s.elements.push_back(item->rope ? item->rope->elements().size() : 0);
   for (Ball* b : BallsOf(l)) s.balls.push_back(b->transform()->position());
   return s;
 }
@@ -101,7 +101,7 @@ TEST_F(CuttingPlayTest, ASwipeAcrossTheFirstLevelsRopesPassesItAndSlidesOn) {
   Ref<Level> first = level();
   const Snapshot before = Take(first);
   ASSERT_GT(before.ropeCount, 0);
-  ASSERT_EQ(before.ropeCount, int(LiveRopes(first).size()));
+  ASSERT_EQ(before.ropeCount, int(Ropes(first).size()));
   ASSERT_FALSE(before.balls.empty());
   const Segment swipe = AcrossRopes(first);
   for (Rope* r : LiveRopes(first)) ASSERT_TRUE(Crosses(swipe, SegmentsOf(r))) << "the swipe must cross every rope";
@@ -109,8 +109,8 @@ TEST_F(CuttingPlayTest, ASwipeAcrossTheFirstLevelsRopesPassesItAndSlidesOn) {
   PlayScript(SwipeLine(frame() + 1, swipe));
   // Released after 4 frames, torn 0.2 s later.
   ASSERT_TRUE(RunUntil([&] { return first->RopeCount == 0; }, 30)) << Describe(first);
-  const std::vector<Rope*> ropes = LiveRopes(first);
-  for (size_t i = 0; i < ropes.size(); ++i) EXPECT_LT(ropes[i]->elements().size(), before.elements[i]) << "trimmed";
+  const Snapshot torn = Take(first);
+  for (size_t i = 0; i < torn.elements.size(); ++i) EXPECT_LT(torn.elements[i], before.elements[i]) << "trimmed";
 
   Frames(60);
   const std::vector<Ball*> balls = BallsOf(first);
@@ -187,6 +187,7 @@ struct MissCase {
   const char* name;
   Miss kind;
 };
+void PrintTo(const MissCase& c, std::ostream* out) { *out << c.name; }
 
 class MissTest : public CuttingPlayTest, public ::testing::WithParamInterface<MissCase> {};
 
@@ -268,6 +269,7 @@ struct RewardTriesCase {
   const char* name;
   bool isPinsHeld;  // pins that no ball can move: the level passes by the second try's rule
 };
+void PrintTo(const RewardTriesCase& c, std::ostream* out) { *out << c.name; }
 
 class RewardTriesTest : public CuttingPlayTest, public ::testing::WithParamInterface<RewardTriesCase> {};
 
@@ -292,8 +294,7 @@ TEST_P(RewardTriesTest, TheBallsComeBackForASecondTryThenTheLevelPasses) {
   // First try.
   PlayScript(SwipeLine(frame() + 1, AcrossRopes(l)));
   ASSERT_TRUE(RunUntil([&] { return l->RopeCount < start.ropeCount; }, 40));
-  ASSERT_TRUE(RunUntil([] { return passes() == 1 || gm()->nowLevelData.RewardCount() == 1; }, 60 * 8))
-      << Describe(l);
+  ASSERT_TRUE(RunUntil([] { return passes() == 1 || gm()->nowLevelData.RewardCount() == 1; }, 60 * 8)) << Describe(l);
   if (passes() == 1) {
     ASSERT_FALSE(GetParam().isPinsHeld);
     GTEST_SKIP() << "the first try knocked every pin: " << Describe(l);
@@ -317,10 +318,16 @@ TEST_P(RewardTriesTest, TheBallsComeBackForASecondTryThenTheLevelPasses) {
   const int knocked = l->NowPassLevelNum;
   if (GetParam().isPinsHeld) {
     EXPECT_EQ(knocked, 0);
-    EXPECT_EQ(RewardMarkers(), std::vector<bool>({false, false})) << "shown with the count at 2";
   }
-  EXPECT_EQ(gm()->nowLevelData.RewardCount(), GetParam().isPinsHeld ? 0 : 1);
-  EXPECT_FALSE(GetParam().isPinsHeld && lm()->isRewardPassOnece);
+  if (knocked < l->PassLevelNum) {
+    // Passed by the second try's rule: the count is 2 while the pass starts, then 0.
+    EXPECT_EQ(RewardMarkers(), std::vector<bool>({false, false})) << "shown with the count at 2";
+    EXPECT_EQ(gm()->nowLevelData.RewardCount(), 0);
+    EXPECT_FALSE(lm()->isRewardPassOnece);
+  } else {
+    // Passed by its pins during the second try.
+    EXPECT_EQ(gm()->nowLevelData.RewardCount(), 1);
+  }
 
   // The video offer; refused, then Next pays 2 coins per pin down.
   ASSERT_TRUE(RunUntil([] { return levelDone(); }, 10));

@@ -87,9 +87,10 @@ class ScreenFlowTest : public PlayTest {
 
 struct NextPressCase {
   const char* name;
-  int pressAfter;      // frames from the screen's opening to the press of Next
-  int coinsAtNext;     // right after Next has loaded the next level
+  int pressAfter;   // frames from the screen's opening to the press of Next
+  int coinsAtNext;  // right after Next has loaded the next level
 };
+void PrintTo(const NextPressCase& c, std::ostream* out) { *out << c.name; }
 
 class BossScreenTest : public ScreenFlowTest, public ::testing::WithParamInterface<NextPressCase> {};
 
@@ -116,13 +117,13 @@ TEST_P(BossScreenTest, NextGoesOnToTheNextLevelWithTheLevelsCoins) {
     EXPECT_FALSE(gm()->isMayInput);
   }
   PressLater("nextLevelBtn", int(opened + c.pressAfter - frame()));
-  // The button acts on the release, the frame after the press.
   Frames(int(opened + c.pressAfter - frame()));
   // Falling pins that hit the ball shake the camera, and a shake cut short by
-  // the next leaves the camera where it was displaced: Next moves it on from there.
+  // the next one leaves the camera where it was displaced: Next moves it on
+  // from wherever it is.
   const vec3 cameraBefore = CameraPosition();
   ASSERT_TRUE(RunUntil([] { return !levelDone(); }, 10));
-  EXPECT_EQ(frame(), opened + c.pressAfter + 1);
+  EXPECT_EQ(frame(), opened + c.pressAfter + 1) << "the button acts on the release, a frame after the press";
   Frames(1);  // the old level goes at the end of the frame that unloaded it
   {
     const auto r = Report();
@@ -171,6 +172,7 @@ struct VideoOfferCase {
   std::vector<std::string> answers;  // "refuse", or the host's answer to a video: "watched", "failed"
   int coinFactor;                    // coins = factor x pins knocked
 };
+void PrintTo(const VideoOfferCase& c, std::ostream* out) { *out << c.name; }
 
 class RewardScreenTest : public ScreenFlowTest, public ::testing::WithParamInterface<VideoOfferCase> {};
 

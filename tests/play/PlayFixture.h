@@ -51,11 +51,10 @@ struct LevelName {
   int number = 1;
   std::string path() const { return std::string(LevelTypeName(kind)) + "/" + std::to_string(number); }
 };
+inline void PrintTo(const LevelName& l, std::ostream* out) { *out << l.path(); }
 
 inline std::string AssetsDir() { return std::string(PINCUT_SOURCE_DIR) + "/assets"; }
-inline std::string WalkthroughFile(const LevelName& level) {
-  return AssetsDir() + "/scripts/" + level.path() + ".txt";
-}
+inline std::string WalkthroughFile(const LevelName& level) { return AssetsDir() + "/scripts/" + level.path() + ".txt"; }
 
 // --- reading the game -------------------------------------------------------
 
@@ -71,18 +70,6 @@ inline std::vector<Bowling*> Pins(Level* l) { return l ? l->GetItems<Bowling>() 
 inline std::vector<Rope3D*> Ropes(Level* l) { return l ? l->GetItems<Rope3D>() : std::vector<Rope3D*>(); }
 inline std::vector<Ball*> BallsOf(Level* l) {
   return l ? l->gameObject()->GetComponentsInChildren<Ball>() : std::vector<Ball*>();
-}
-
-// World-space segments of every active rope of the level.
-inline std::vector<std::pair<vec2, vec2>> RopeSegments(Level* l) {
-  std::vector<std::pair<vec2, vec2>> out;
-  if (!l) return out;
-  for (Rope* rope : l->gameObject()->GetComponentsInChildren<Rope>()) {
-    std::vector<vec3> points;
-    rope->ElementWorldPositions(points);
-    for (size_t i = 0; i + 1 < points.size(); i += 2) out.push_back({vec2(points[i]), vec2(points[i + 1])});
-  }
-  return out;
 }
 
 // Where the pieces are, for failure messages.
@@ -188,11 +175,9 @@ class PlayTest : public ::testing::Test {
   }
   int LevelCount() const { return int(scene->FindAll<Level>(true).size()); }
 
+  // What the engine's error channel has carried since the test began.
   std::vector<std::string> Errors() const {
     return errors_ ? errors_->Texts(LogChannel::Error) : std::vector<std::string>();
-  }
-  void ForgetErrors() {
-    if (errors_) errors_->Clear();
   }
 
   std::unique_ptr<Scene> scene;

@@ -69,10 +69,9 @@ TEST_P(WalkthroughPlayTest, PassesItsLevelFromAFreshStore) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, WalkthroughPlayTest, ::testing::ValuesIn(Walkthroughs()),
-                         [](const auto& info) {
-                           return std::string(LevelTypeName(info.param.kind)) + std::to_string(info.param.number);
-                         });
+INSTANTIATE_TEST_SUITE_P(Shipped, WalkthroughPlayTest, ::testing::ValuesIn(Walkthroughs()), [](const auto& info) {
+  return std::string(LevelTypeName(info.param.kind)) + std::to_string(info.param.number);
+});
 
 TEST(ShippedContent, EveryLevelHasAWalkthrough) {
   const std::vector<LevelName> levels = Shipped(fs::path(AssetsDir()) / "Level", ".json");

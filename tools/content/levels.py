@@ -35,14 +35,16 @@ STAGE_HEIGHT = 3.2  # how far the stage's front face drops below its top
 
 def write_pieces(w):
     for name, colour in LEVEL_COLOURS:
-        w.json("Materials/Level/Stage%s.json" % name, material(lighten(colour, 0.55), 0.15, 12))
-        w.json("Materials/Level/StageEdge%s.json" % name, material(darken(colour, 0.18), 0.3, 20))
-        w.json("Materials/Level/StageFace%s.json" % name, material(lighten(colour, 0.25), 0.1, 10))
-    w.json("Materials/Level/Ramp.json", material([0.40, 0.70, 0.95], 0.35, 30))
+        w.json("Materials/Level/Stage%s.json" % name, material(darken(lighten(colour, 0.2), 0.1), 0.15, 12))
+        w.json("Materials/Level/StageEdge%s.json" % name, material(darken(colour, 0.38), 0.3, 20))
+        w.json("Materials/Level/StageFace%s.json" % name, material(darken(colour, 0.2), 0.1, 10))
+    # Warm props against every level's colour (and the default blue ball).
+    w.json("Materials/Level/Ramp.json", material([0.98, 0.56, 0.36], 0.35, 30))
     w.json("Materials/Level/Shelf.json", material([0.98, 0.72, 0.30], 0.35, 30))
     w.json("Materials/Level/Metal.json", material([0.55, 0.60, 0.68], 0.9, 90))
     w.json("Materials/Level/Rope.json", material([0.88, 0.72, 0.48], 0.15, 12))
     w.json("Materials/Level/Cannon.json", material([0.28, 0.30, 0.38], 0.8, 70))
+    w.json("Materials/Level/Wood.json", material([0.62, 0.38, 0.20], 0.2, 16))
 
     ball = Node("Ball", tag="Ball", components=[
         {"type": "RigidBody", "mass": BALL_MASS, "angularDrag": 0.2},
@@ -93,7 +95,6 @@ class LevelBuilder:
     def stage(self):
         """The stage everything stands on: a wide block whose top is FLOOR and
         whose front face, banded top and bottom, closes the play off below."""
-        half = STAGE_DEPTH / 2
         self.box("Floor", (0, FLOOR - STAGE_HEIGHT / 2), (32, STAGE_HEIGHT), material_name="Stage" + self.colour,
                  depth=STAGE_DEPTH)
         # The lip stays a hair below the top so that the floor alone draws it.
@@ -106,7 +107,6 @@ class LevelBuilder:
                  material_name="StageFace" + self.colour, depth=STAGE_DEPTH + 0.1, collider=False)
         self.box("FloorTrim", (0, FLOOR - STAGE_HEIGHT + 0.2), (32.2, 0.4), material_name="StageEdge" + self.colour,
                  depth=STAGE_DEPTH + 0.2, collider=False)
-        del half
 
     def box(self, name, centre, size, angle=0, material_name="Shelf", depth=2.0, collider=True):
         comps = [mesh("builtin/Box"), renderer("Materials/Level/" + material_name)]
@@ -135,10 +135,13 @@ class LevelBuilder:
         self.note(right, top)
         return self.box(name, ((left + right) / 2, top - thickness / 2), (right - left, thickness), 0, "Shelf")
 
-    def leg(self, name, x, top, width=0.6):
-        """A metal post from the stage up to `top` (under a shelf)."""
-        self.note(x, top)
-        return self.box(name, (x, (FLOOR + top) / 2), (width, top - FLOOR), material_name="Metal", depth=1.0)
+    def table(self, name, left, right, top, thickness=0.5, leg=0.45):
+        """A shelf on two metal legs that stand on the stage."""
+        self.shelf(name, left, right, top, thickness)
+        under = top - thickness
+        for side, x in (("Left", left + 0.35 + leg / 2), ("Right", right - 0.35 - leg / 2)):
+            self.box(name + "Leg" + side, (x, (FLOOR + under) / 2), (leg, under - FLOOR), material_name="Metal",
+                     depth=0.8)
 
     def pin(self, x, base_y):
         self.pins += 1
@@ -196,9 +199,17 @@ class LevelBuilder:
                      position=(dx / 2, dy / 2, 0), euler=(0, 0, tilt)))
         gun.add(Node("Muzzle", [mesh("builtin/Torus?radius=0.5&tube=0.12"), renderer("Materials/Level/Metal")],
                      position=(dx * 1.08, dy * 1.08, 0), euler=(0, 0, tilt)))
+        gun.add(Node("Breech", [mesh("builtin/Sphere?radius=0.5"), renderer("Materials/Level/Cannon")],
+                     position=(-dx * 0.1, -dy * 0.1, 0)))
+        gun.add(Node("Carriage", [mesh("builtin/Box?x=1.5&y=0.5&z=1.0"), renderer("Materials/Level/Wood")],
+                     position=(-0.2, -0.55, 0)))
         for z, name in ((-0.6, "WheelFront"), (0.6, "WheelBack")):
-            gun.add(Node(name, [mesh("builtin/Cylinder?radius=0.7&height=0.25"), renderer("Materials/Level/Shelf")],
-                         position=(-0.2, -0.5, z), euler=(90, 0, 0)))
+            wheel = gun.add(Node(name, [mesh("builtin/Cylinder?radius=0.7&height=0.25"),
+                                        renderer("Materials/Level/Wood")],
+                                 position=(-0.2, -0.5, z), euler=(90, 0, 0)))
+            # The hub sits on the wheel's outer face (the wheel's y axis points along z).
+            wheel.add(Node("Hub", [mesh("builtin/Cylinder?radius=0.22&height=0.1"), renderer("Materials/Level/Metal")],
+                           position=(0, 0.17 if z > 0 else -0.17, 0)))
         self.note(*base)
         self.note(*muzzle)
 
@@ -225,7 +236,7 @@ def small_1():
     # Any horizontal swipe across the middle of the screen cuts the rope.
     b = LevelBuilder("Level_Small_1", "Yellow")
     b.stage()
-    slide = b.ramp("Slide", (-7.5, FLOOR + 1.9), (-1.0, FLOOR))
+    slide = b.ramp("Slide", (-7.5, FLOOR + 3.0), (-1.0, FLOOR))
     ball = b.ball_over(slide, -5.5)
     b.rope((-5.5, 12.5), ball)
     for x in (1.8, 3.3, 4.8):
@@ -258,8 +269,7 @@ def small_3():
     b.rope((-7.0, 15.5 + up), ball)
     b.rope((3.5, 16.5 + up), ball)
     shelf = 5.8 + up
-    b.shelf("Shelf", 3.4, 8.8, shelf)
-    b.leg("ShelfLeg", 7.8, shelf - 0.5)
+    b.table("Shelf", 3.4, 8.8, shelf)
     for x in (4.6, 5.8, 7.0):
         b.pin(x, shelf)
     return b, [(60, -5.5, 12.5 + up, -3.5, 15.5 + up, 10)]
@@ -276,8 +286,7 @@ def boss_1():
     b.rope((-6.5, 16.0 + up), ball)
     b.rope((4.0, 16.8 + up), ball)
     shelf = 6.3 + up
-    b.shelf("Shelf", 3.8, 9.0, shelf)
-    b.leg("ShelfLeg", 8.0, shelf - 0.5)
+    b.table("Shelf", 3.8, 9.0, shelf)
     for x in (4.9, 6.1, 7.3):
         b.pin(x, shelf)
     b.cannon((-7.8, FLOOR + 1.2), (-5.9, FLOOR + 1.6))
@@ -293,9 +302,8 @@ def reward_1():
     # brings the ball back to its start for the other group.
     b = LevelBuilder("Level_Reward_1", "Red")
     b.stage()
-    up = -3.0
-    ball = b.ball(-5.2, 9.6 + up)
-    b.rope((0.0, 16.0 + up), ball, reward=True)
+    ball = b.ball(-5.2, 6.6)
+    b.rope((0.0, 13.0), ball, reward=True)
     for x in (-4.6, -3.4, -2.2):
         b.pin(x, FLOOR)
     b.shelf("Middle", -1.0, 1.4, FLOOR + 1.2)
@@ -303,7 +311,7 @@ def reward_1():
         b.pin(x, FLOOR)
     # The first cut at the far end of the first swing, the second as the
     # second try starts again from the near end.
-    return b, [(166, 0.3, 12.5 + up, 8.5, 12.5 + up, 4), (368, -8.5, 12.5 + up, -0.3, 12.5 + up, 4)]
+    return b, [(166, 0.3, 9.5, 8.5, 9.5, 4), (366, -8.5, 9.5, -0.3, 9.5, 4)]
 
 
 LEVELS = [("Small", 1, small_1), ("Small", 2, small_2), ("Small", 3, small_3), ("Boss", 1, boss_1),

@@ -1,7 +1,7 @@
 """The game scene: camera with its backdrops, light, the game's managers, the
 scissor, the sound pool and the screen layer."""
 
-from contentlib import Asset, Node, Ref, Scene, darken, rgba, scene_json, template_json
+from contentlib import Asset, Node, Ref, Scene, lighten, rgba, scene_json, template_json
 from skins import LEVEL_COLOURS, material, mesh, pos_arrays, renderer, size_arrays
 import ui
 
@@ -23,8 +23,9 @@ def camera(w):
         {"type": "AudioSource", "clip": Asset("Sounds/Background"), "playOnAwake": True, "loop": True,
          "volume": 0.45}])
     for i, (name, colour) in enumerate(BACKDROPS):
-        # Far behind the levels; the lower band a shade deeper reads as ground.
-        m = material(colour, 0.0, 1, darken(colour, 0.12), [[0.0, 0.40]])
+        # Far behind the levels. The lower band, a shade lighter, is the ground
+        # below the stage: its edge (at 36%) hides behind the stage's front face.
+        m = material(colour, 0.0, 1, lighten(colour, 0.25), [[0.0, 0.36]])
         m["unlit"] = True
         w.json("Materials/Background/%s.json" % name, m)
         cam.add(Node(name, [mesh("builtin/Quad?width=1400&height=800"), renderer("Materials/Background/" + name)],

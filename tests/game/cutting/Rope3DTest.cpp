@@ -41,8 +41,8 @@ std::string RopeItemJson(const RopeSpec& r) {
   return item + "]}";
 }
 
-std::string RopeLevelJson(const std::vector<RopeSpec>& ropes) {
-  LevelSpec spec = Spec(3);
+std::string RopeLevelJson(const std::vector<RopeSpec>& ropes, bool isBossLevel) {
+  LevelSpec spec = Spec(3, isBossLevel);
   spec.extraComponents = R"J(, {"type": "RopeSolver"})J";
   std::string items;
   for (const RopeSpec& r : ropes) {
@@ -59,10 +59,12 @@ class Rope3DTest : public GameTest {
   // the scissor a swipe starts where the rope itself saw the press.
   void Play(const std::vector<RopeSpec>& ropes, LevelType kind = LevelType::Small, int total = 1,
             bool withScissor = false) {
-    Content::Get().Write(std::string("Level/") + LevelTypeName(kind) + "/2", RopeLevelJson(ropes));
+    Content::Get().Write(std::string("Level/") + LevelTypeName(kind) + "/2",
+                         RopeLevelJson(ropes, kind == LevelType::Boss));
     LevelStruct r;
     r.NowLevelType(kind);
     r.SmallId(2);
+    r.BossId(2);
     r.RewardId(2);
     r.TotalCount(total);
     MakeCamera();
@@ -334,6 +336,33 @@ TEST_F(Rope3DTest, CuttingTheLastRopeFailsTheLevelAndTheSecondTimeOffersTheSkip)
   EXPECT_TRUE(Shown(ui->skipBtn_InGame));
   RunFor(0.2);
   EXPECT_TRUE(resetShown()) << "popped in with it";
+}
+
+// Ropes take swipes whatever the scissor does, so a passed level's ropes can
+// still be cut: before the next level comes, while it slides out of view, or
+// under its level-complete screen. None of that is a lost attempt.
+TEST_F(Rope3DTest, CuttingTheRopesOfAPassedLevelIsNoLoss) {
+  for (int window : {0, 1, 2}) {
+    SCOPED_TRACE(window == 0 ? "before the next level" : window == 1 ? "during the slide" : "under the screen");
+    SetUp();
+    Play({{"Rope3D (1)", -2}}, window == 2 ? LevelType::Boss : LevelType::Small);
+    Level* passed = level();
+    gm->PassLevel();
+    if (window == 1) {
+      ASSERT_TRUE(RunUntil([&] { return level() != passed; }, 1));
+      Frame();
+    }
+    // Where the passed level's rope now counts as standing: the record has
+    // moved on during the slide.
+    const float x = window == 1 ? 48.0f : -2.0f;
+    Swipe({x - 3, 7.2f}, {x + 3, 7.2f});
+    RunFor(0.3);
+    EXPECT_EQ(passed->RopeCount, 0) << "torn";
+    EXPECT_EQ(lm->cutLastRopeThenFaillLevelCount, 0);
+    RunFor(4);
+    EXPECT_EQ(ui->resetBtn_Center->transform()->localScale(), vec3(0));
+    TearDown();
+  }
 }
 
 TEST_F(Rope3DTest, ARewardLevelGivesASecondTryAndThenPasses) {

@@ -140,13 +140,15 @@ TEST_F(BallTest, BlocksShakeAndBlueCubesFall) {
   EXPECT_EQ(Application::vibrateCount, 1);
 }
 
+// As in a level: the pin's body on the pin, its collider on a child.
 TEST_F(BallTest, AFallingBallRetagsThePinItLandsOn) {
-  SceneObject* pin = Thing("Target (1)", "Target", true);
-  pin->GetComponent<BoxCollider>()->SetSize(vec3(2, 1, 2));
-  Ball* b = MakeBall(vec3(30, -18, 0));
+  SceneObject* pin = Object("Target (1)", nullptr, vec3(30, -20, 0));
+  pin->tag = "Target";
+  pin->AddComponent<RigidBody>()->SetKinematic(true);
+  Object("Body", pin->transform())->AddComponent<BoxCollider>()->SetSize(vec3(2, 1, 2));
+  MakeBall(vec3(30, -18, 0));
   ASSERT_TRUE(RunUntil([&] { return pin->tag == "X"; }, 2));
   EXPECT_THAT(Played(), ElementsAre(1));
-  (void)b;
 }
 
 TEST_F(BallTest, ABallHooksOneCircleOnly) {

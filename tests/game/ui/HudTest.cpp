@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "tests/game/GameFixture.h"
 
 namespace pincut::gametest {
