@@ -170,7 +170,11 @@ void StoreUI::UpdateSKIN() {
 }
 
 void StoreUI::Update() {
-  if (!gameObject()->activeInHierarchy() || isLotteryState) return;
+  // The component sits above its panel (it must wake at start to wire the HUD's
+  // store button), so a closed panel is what stops the paging: a swipe on the
+  // play field must not turn the store's pages.
+  const bool panelShown = storeUI && storeUI->gameObject()->activeInHierarchy();
+  if (!gameObject()->activeInHierarchy() || !panelShown || isLotteryState) return;
   if (Input::GetMouseButtonDown(0)) start = Input::mousePosition();
   if (Input::GetMouseButtonUp(0)) {
     end = Input::mousePosition();

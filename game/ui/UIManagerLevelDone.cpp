@@ -17,27 +17,15 @@
 #include "game/platform/ADHelper.h"
 #include "game/store/StoreUI.h"
 #include "game/ui/NextWaveScreens.h"
+#include "game/ui/ScreenHelpers.h"
 #include "game/ui/UIManager.h"
 
 namespace pincut {
 namespace {
 
-void Click() {
-  if (AudioManager::Instance) AudioManager::Instance->PlayAudio(3);
-}
-
-template <class T>
-void Show(const Ref<T>& ref, bool shown) {
-  if (T* t = ref) t->gameObject()->SetActive(shown);
-}
-void Show(const Ref<SceneObject>& ref, bool shown) {
-  if (SceneObject* o = ref) o->SetActive(shown);
-}
-
-LevelManager* Loader() {
-  GameManager* gm = GameManager::Instance;
-  return gm ? gm->levelManager.get() : nullptr;
-}
+using screens::Click;
+using screens::Loader;
+using screens::Show;
 
 int LevelCoins() { return GameManager::Instance ? GameManager::Instance->PassLevelRewardCOIN : 0; }
 
