@@ -46,7 +46,16 @@ void Canvas::Refresh() {
   SceneObject* owner = gameObject();
   if (!owner) return;
   RectTransform* rt = owner->GetComponent<RectTransform>();
-  if (!rt) rt = owner->AddComponent<RectTransform>();
+  if (!rt) {
+    // Sized before it joins: adding it wakes the pieces below, which lay
+    // themselves out against this rect at once.
+    auto made = std::make_shared<RectTransform>();
+    made->anchorMin = made->anchorMax = vec2(0);
+    made->size = newSize;
+    made->laidOut_ = true;
+    rt = made.get();
+    owner->AddComponent(std::move(made));
+  }
   rt->anchorMin = rt->anchorMax = vec2(0);
   rt->size = newSize;
   rt->laidOut_ = true;

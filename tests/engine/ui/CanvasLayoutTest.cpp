@@ -172,3 +172,21 @@ TEST(CanvasLayout, HiddenPartsAreLaidOutWithTheCanvasAndNotSnappedBackWhenShown)
   open->SetActive(true);
   EXPECT_NEAR(open->transform()->position().x, 10, 1e-3f);
 }
+
+// A canvas whose object has no rect of its own makes one when it wakes; the
+// pieces below it, woken by that, must lay out against the canvas's size and
+// not against a default rect.
+TEST(CanvasScaling, ChildrenWokenWithTheCanvasLayOutAgainstItsSize) {
+  Scene scene;
+  Screen::SetSize(540, 960);
+  auto root = SceneObject::Create("Canvas");
+  auto corner = SceneObject::Create("Corner");
+  auto* rt = corner->AddComponent<RectTransform>();
+  rt->anchorMin = rt->anchorMax = vec2(1, 1);
+  rt->size = vec2(200, 100);
+  rt->anchoredPosition = vec2(-150, -100);
+  corner->transform()->SetParent(root->transform(), false);
+  root->AddComponent<Canvas>();
+  scene.Adopt(root);
+  ExpectNear(rt->screenRect().center(), (vec2(1080, 1920) - vec2(150, 100)) * 0.5f, "corner");
+}
