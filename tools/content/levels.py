@@ -135,6 +135,12 @@ class LevelBuilder:
         self.note(right, top)
         return self.box(name, ((left + right) / 2, top - thickness / 2), (right - left, thickness), 0, "Shelf")
 
+    def block(self, name, left, right, top):
+        """A static block standing on the stage, its top at `top`."""
+        self.note(left, top)
+        self.note(right, top)
+        return self.box(name, ((left + right) / 2, (FLOOR + top) / 2), (right - left, top - FLOOR), 0, "Shelf")
+
     def table(self, name, left, right, top, thickness=0.5, leg=0.45):
         """A shelf on two metal legs that stand on the stage."""
         self.shelf(name, left, right, top, thickness)
@@ -264,15 +270,14 @@ def small_3():
     # right one into the pins on the shelf.
     b = LevelBuilder("Level_Small_3", "Green")
     b.stage()
-    up = -3.0  # the V and its shelf, from where they were first drawn
-    ball = b.ball(-1.0, 10.5 + up)
-    b.rope((-7.0, 15.5 + up), ball)
-    b.rope((3.5, 16.5 + up), ball)
-    shelf = 5.8 + up
+    ball = b.ball(-1.0, 7.5)
+    b.rope((-7.0, 12.5), ball)
+    b.rope((3.5, 13.5), ball)
+    shelf = 2.8
     b.table("Shelf", 3.4, 8.8, shelf)
     for x in (4.6, 5.8, 7.0):
         b.pin(x, shelf)
-    return b, [(60, -5.5, 12.5 + up, -3.5, 15.5 + up, 10)]
+    return b, [(60, -5.5, 9.5, -3.5, 12.5, 10)]
 
 
 def boss_1():
@@ -281,19 +286,18 @@ def boss_1():
     # the player frees the hanging ball too.
     b = LevelBuilder("Level_Boss_1", "Purple", boss=True)
     b.stage()
-    up = -3.0
-    ball = b.ball(-0.5, 11.2 + up)
-    b.rope((-6.5, 16.0 + up), ball)
-    b.rope((4.0, 16.8 + up), ball)
-    shelf = 6.3 + up
-    b.table("Shelf", 3.8, 9.0, shelf)
+    ball = b.ball(-0.5, 8.2)
+    b.rope((-6.5, 13.0), ball)
+    b.rope((4.0, 13.8), ball)
+    shelf = 3.3
+    b.table("Shelf", 3.8, 8.6, shelf)
     for x in (4.9, 6.1, 7.3):
         b.pin(x, shelf)
     b.cannon((-7.8, FLOOR + 1.2), (-5.9, FLOOR + 1.6))
     b.throw((-5.9, FLOOR + 1.6), (1, 0.1, 0), 95, 2, 2.5)
     for x in (-2.6, -1.5):
         b.pin(x, FLOOR)
-    return b, [(60, -4.5, 12.5 + up, -2.5, 15.8 + up, 10)]
+    return b, [(60, -4.5, 9.5, -2.5, 12.8, 10)]
 
 
 def reward_1():
@@ -306,7 +310,7 @@ def reward_1():
     b.rope((0.0, 13.0), ball, reward=True)
     for x in (-4.6, -3.4, -2.2):
         b.pin(x, FLOOR)
-    b.shelf("Middle", -1.0, 1.4, FLOOR + 1.2)
+    b.block("Middle", -1.0, 1.4, FLOOR + 1.2)
     for x in (4.2, 5.4, 6.6):
         b.pin(x, FLOOR)
     # The first cut at the far end of the first swing, the second as the
