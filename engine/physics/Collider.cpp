@@ -180,22 +180,22 @@ void BoxCollider::Fields(FieldVisitor& v) {
   Field(v, "size", size_);
 }
 
-void CapsuleCollider::SetRadius(float radius) {
+void AxialCollider::SetRadius(float radius) {
   radius_ = radius;
   Changed();
 }
-void CapsuleCollider::SetHeight(float height) {
+void AxialCollider::SetHeight(float height) {
   height_ = height;
   Changed();
 }
-void CapsuleCollider::SetDirection(int axis) {
+void AxialCollider::SetDirection(int axis) {
   direction_ = Axis(axis);
   Changed();
 }
 
-ColliderShape CapsuleCollider::shape() const {
+ColliderShape AxialCollider::shape() const {
   ColliderShape s;
-  s.kind = ColliderShape::Kind::Capsule;
+  s.kind = kind_;
   s.center = center_;
   s.radius = radius_;
   s.height = height_;
@@ -203,37 +203,7 @@ ColliderShape CapsuleCollider::shape() const {
   return s;
 }
 
-void CapsuleCollider::Fields(FieldVisitor& v) {
-  Collider::Fields(v);
-  Field(v, "radius", radius_);
-  Field(v, "height", height_);
-  Field(v, "direction", direction_);
-}
-
-void CylinderCollider::SetRadius(float radius) {
-  radius_ = radius;
-  Changed();
-}
-void CylinderCollider::SetHeight(float height) {
-  height_ = height;
-  Changed();
-}
-void CylinderCollider::SetDirection(int axis) {
-  direction_ = Axis(axis);
-  Changed();
-}
-
-ColliderShape CylinderCollider::shape() const {
-  ColliderShape s;
-  s.kind = ColliderShape::Kind::Cylinder;
-  s.center = center_;
-  s.radius = radius_;
-  s.height = height_;
-  s.direction = Axis(direction_);
-  return s;
-}
-
-void CylinderCollider::Fields(FieldVisitor& v) {
+void AxialCollider::Fields(FieldVisitor& v) {
   Collider::Fields(v);
   Field(v, "radius", radius_);
   Field(v, "height", height_);

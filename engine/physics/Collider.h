@@ -98,8 +98,8 @@ class BoxCollider : public Collider {
   vec3 size_{1};
 };
 
-// Height includes both caps; direction is the axis (0 x, 1 y, 2 z).
-class CapsuleCollider : public Collider {
+// A round shape along one axis: radius, height and direction (0 x, 1 y, 2 z).
+class AxialCollider : public Collider {
  public:
   float radius() const { return radius_; }
   void SetRadius(float radius);
@@ -110,27 +110,25 @@ class CapsuleCollider : public Collider {
   ColliderShape shape() const override;
   void Fields(FieldVisitor& v) override;
 
+ protected:
+  explicit AxialCollider(ColliderShape::Kind kind) : kind_(kind) {}
+
  private:
+  ColliderShape::Kind kind_;
   float radius_ = 0.5f;
   float height_ = 2.0f;
   int32_t direction_ = 1;
 };
 
-class CylinderCollider : public Collider {
+// Height includes both caps.
+class CapsuleCollider : public AxialCollider {
  public:
-  float radius() const { return radius_; }
-  void SetRadius(float radius);
-  float height() const { return height_; }
-  void SetHeight(float height);
-  int direction() const { return direction_; }
-  void SetDirection(int axis);
-  ColliderShape shape() const override;
-  void Fields(FieldVisitor& v) override;
+  CapsuleCollider() : AxialCollider(ColliderShape::Kind::Capsule) {}
+};
 
- private:
-  float radius_ = 0.5f;
-  float height_ = 2.0f;
-  int32_t direction_ = 1;
+class CylinderCollider : public AxialCollider {
+ public:
+  CylinderCollider() : AxialCollider(ColliderShape::Kind::Cylinder) {}
 };
 
 }  // namespace pincut

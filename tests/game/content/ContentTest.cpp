@@ -229,7 +229,9 @@ TEST_F(ContentTest, LevelsFollowTheLevelTree) {
       EXPECT_FALSE(r->connctBalls.empty());
       for (auto& b : r->connctBalls) EXPECT_TRUE(b);
     }
-    if (std::string(path) == "Level/Small/1") EXPECT_FALSE(level->throwData.isThrowBall) << "the tutorial waits";
+    if (std::string(path) == "Level/Small/1") {
+      EXPECT_FALSE(level->throwData.isThrowBall) << "the tutorial waits";
+    }
     if (std::string(path) == "Level/Reward/1") {
       ASSERT_TRUE(ropes.front()->twoRopeForReward);
       SceneObject* spare = ropes.front()->twoRopeForReward;
