@@ -74,7 +74,7 @@ constexpr std::array kFlags = {
              [](Options& o, std::string_view) { return SetSwitch(&Options::isLogAll, o); }},
     FlagSpec{"--host-sim", "", "answer the game's host calls with a desktop stand-in", true,
              [](Options& o, std::string_view) { return SetSwitch(&Options::isHostSim, o); }},
-    FlagSpec{"--debug", "", "show the debug level panel", false,
+    FlagSpec{"--debug", "", "show the debug level panel", true,
              [](Options& o, std::string_view) { return SetSwitch(&Options::isDebug, o); }},
     FlagSpec{"--help", "", "show this text", true, nullptr},
 };

@@ -93,6 +93,7 @@ bool StartSession(Scene& scene, const Options& options) {
                                                      : LevelType::Small;
     start.testNumber = options.levelNumber;
   }
+  start.debug = options.isDebug;
   // A bad script stops the run before anything plays.
   std::optional<InputScript> script;
   if (!options.scriptFile.empty()) {

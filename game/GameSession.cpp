@@ -9,6 +9,7 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -17,6 +18,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelManager.h"
+#include "game/flow/TestUI.h"
 #include "game/store/StoreUI.h"
 #include "game/ui/UIManager.h"
 
@@ -24,6 +26,22 @@ namespace pincut {
 namespace {
 
 constexpr const char* kGameScene = "scenes/Game";
+constexpr const char* kDebugPanel = "UI/DebugPanel";
+
+// The panel goes on the first canvas of the scene, on top of the screens.
+bool ShowDebugPanel(Scene& scene) {
+  const std::vector<Canvas*> canvases = scene.FindAll<Canvas>();
+  if (canvases.empty()) {
+    Log::Error("the debug panel needs a Canvas in the game scene");
+    return false;
+  }
+  auto panel = Resources::Load(kDebugPanel);
+  if (!panel || !Resources::Instantiate(panel, canvases.front()->transform())) {
+    Log::Error(std::string("the debug panel \"") + kDebugPanel + "\" could not be loaded");
+    return false;
+  }
+  return true;
+}
 
 std::vector<std::pair<const char*, Ref<Button>>> NamedButtons() {
   std::vector<std::pair<const char*, Ref<Button>>> out;
@@ -86,6 +104,8 @@ bool StartGame(Scene& scene, const GameStart& start) {
     test.ly = *start.testKind;
     test.targetNum = start.testNumber;
   }
+  // A missing panel is reported but leaves the game playable.
+  if (start.debug) ShowDebugPanel(scene);
   ScriptedInput::SetPressResolver(FindPressTarget);
   return true;
 }
@@ -120,6 +140,8 @@ void AddGameReport(nlohmann::ordered_json& r) {
   r["coinText"] = ui ? TextOf(ui->upCoinText) : std::string();
   r["levelText"] = ui ? TextOf(ui->levelText) : std::string();
   r["passes"] = gm ? gm->passCount : 0;
+  Scene* scene = Scene::Active();
+  r["debugPanel"] = scene && !scene->FindAll<TestUI>().empty();
 }
 
 }  // namespace pincut

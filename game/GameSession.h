@@ -14,6 +14,8 @@ struct GameStart {
   // --level Kind/N: every load uses that level (the game manager's test level).
   std::optional<LevelType> testKind;
   int testNumber = 1;
+  // --debug: the debug level panel is shown on the scene's canvas.
+  bool debug = false;
 };
 
 // Registers the game's types, loads the game scene into `scene` and applies the

@@ -16,6 +16,7 @@
 #include "game/pieces/Ball.h"
 #include "game/pieces/Bowling.h"
 #include "game/pieces/LevelItem.h"
+#include "game/pieces/TNT.h"
 
 namespace pincut {
 
@@ -153,7 +154,12 @@ void Level::CheckPassLevel() {
 void Level::BlastAll() {
   if (isAreayBlast) return;
   isAreayBlast = true;
-  // The TNT pieces arrive with the force pieces; until then a level has none to blast.
+  // One bang for the whole chain: the first TNT is heard, the rest go off silently.
+  bool silent = false;
+  for (TNT* tnt : GetItems<TNT>()) {
+    tnt->Blast(silent);
+    silent = true;
+  }
 }
 
 void Level::OnUpdateBG() {

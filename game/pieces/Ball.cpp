@@ -10,6 +10,9 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelManager.h"
+#include "game/pieces/Car.h"
+#include "game/pieces/LuckyBox.h"
+#include "game/pieces/WoodBox.h"
 
 namespace pincut {
 namespace {
@@ -88,12 +91,30 @@ void Ball::OnCollisionEnter(const Collision& collision) {
   const vec3 point = collision.contacts.empty() ? transform()->position() : collision.contacts[0].point;
   Level* level = CurrentLevel();
 
-  // Cars, wood boxes and mini balls react once their pieces exist.
+  const bool allWoodFalls = level && level->isWoodAllCrashLevel;
+  auto crushAll = [level] {
+    for (WoodBox* box : level->GetItems<WoodBox>()) box->Crush();
+  };
+
+  if (other->CompareTag("Car")) {
+    if (auto* car = other->GetComponent<Car>())
+      if (car->rid) car->rid->SetKinematic(false);
+  }
   if (StartsWith(other->name, "Block")) {
     Shake();
     Play(1);
     SpawnEffect("Effect/NormalCollisionEffect", point, 2);
   }
+  if (other->CompareTag("Wood")) {
+    Play(1);
+    SpawnEffect("Effect/NormalCollisionEffect", point, 2);
+    if (allWoodFalls) {
+      crushAll();
+    } else if (auto* box = other->GetComponent<WoodBox>()) {
+      box->Crush();
+    }
+  }
+  if (other->CompareTag("MiniBall") && allWoodFalls) crushAll();
   if (other->CompareTag("Target")) {
     other->tag = "X";
     const bool reward = GameManager::Instance && GameManager::Instance->nowLevelData.NowLevelType() == LevelType::Reward;
@@ -104,7 +125,6 @@ void Ball::OnCollisionEnter(const Collision& collision) {
   if (other->CompareTag("BlueCube")) {
     if (collision.rigidbody) collision.rigidbody->SetKinematic(false);
   }
-  (void)level;
 }
 
 void Ball::OnTriggerEnter(Collider* other) {
@@ -115,6 +135,9 @@ void Ball::OnTriggerEnter(Collider* other) {
     isGou = true;
     if (Transform* parent = o->transform()->parent())
       if (auto* rope = parent->gameObject()->GetComponent<Rope3D>()) rope->SetCircle(true);
+  }
+  if (o->CompareTag("LuckyBox")) {
+    if (auto* box = o->GetComponent<LuckyBox>()) box->Get();
   }
 }
 

@@ -1,10 +1,14 @@
 #include "game/pieces/BlockDy.h"
 
+#include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
+#include "game/pieces/LuckyBox.h"
 
 namespace pincut {
 
-// The lucky box piece comes later; until then nothing here collects anything.
-void BlockDy::OnTriggerEnter(Collider* other) { (void)other; }
+void BlockDy::OnTriggerEnter(Collider* other) {
+  if (!other || !other->gameObject()->CompareTag("LuckyBox")) return;
+  if (auto* box = other->gameObject()->GetComponent<LuckyBox>()) box->Get();
+}
 
 }  // namespace pincut

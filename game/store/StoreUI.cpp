@@ -19,7 +19,7 @@
 #include "game/flow/LevelManager.h"
 #include "game/platform/ADHelper.h"
 #include "game/store/Goods.h"
-#include "game/ui/NextWaveScreens.h"
+#include "game/ui/Tootip.h"
 #include "game/ui/UIManager.h"
 
 namespace pincut {

@@ -17,8 +17,10 @@
 #include "game/flow/LevelManager.h"
 #include "game/platform/ADHelper.h"
 #include "game/store/StoreUI.h"
-#include "game/ui/NextWaveScreens.h"
+#include "game/ui/GiftUI.h"
+#include "game/ui/LuckBoxUI.h"
 #include "game/ui/ScreenHelpers.h"
+#include "game/ui/Tootip.h"
 
 namespace pincut {
 namespace {

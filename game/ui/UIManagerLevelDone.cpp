@@ -16,7 +16,8 @@
 #include "game/flow/LevelManager.h"
 #include "game/platform/ADHelper.h"
 #include "game/store/StoreUI.h"
-#include "game/ui/NextWaveScreens.h"
+#include "game/ui/GiftUI.h"
+#include "game/ui/LuckBoxUI.h"
 #include "game/ui/ScreenHelpers.h"
 #include "game/ui/UIManager.h"
 

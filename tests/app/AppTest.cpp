@@ -109,6 +109,37 @@ TEST(Program, HeadlessRunReportsTheFrameCountOnOneLine) {
   }
 }
 
+// The panel is driven here as a developer would: open the kind list, pick Boss,
+// press the jump button.
+TEST(Program, DebugShowsTheLevelPanelAndItJumps) {
+  TempDir data;
+  const fs::path script = data / "jump.txt";
+  std::ofstream(script) << "3 press Canvas/DebugPanel/Dropdown\n"
+                           "6 press Canvas/Dropdown List/Item 1\n"
+                           "9 press Canvas/DebugPanel/SkipBtn\n";
+  const std::vector<std::string> common{"--headless", "--frames", "12", "--report", "--data-dir"};
+  struct Case {
+    std::vector<std::string> extra;
+    bool isShown;
+    std::string kind, level;
+  };
+  for (const Case& c : {Case{{}, false, "Small", "Level/Small/1"},
+                        Case{{"--debug"}, true, "Small", "Level/Small/1"},
+                        Case{{"--debug", "--script", script.string()}, true, "Boss", "Level/Boss/1"}}) {
+    TempDir run;
+    std::vector<std::string> args = common;
+    args.push_back(run.path().string());
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    const Result r = RunPincut(args);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto report = nlohmann::json::parse(r.out, nullptr, false);
+    ASSERT_TRUE(report.is_object()) << r.out;
+    EXPECT_EQ(report.value("debugPanel", !c.isShown), c.isShown) << r.out;
+    EXPECT_EQ(report.value("NowLevelType", ""), c.kind) << r.out;
+    EXPECT_EQ(report.value("level", ""), c.level) << r.out;
+  }
+}
+
 TEST(Program, BadFlagsPrintUsageAndExit2) {
   for (const auto& args : std::vector<std::vector<std::string>>{
            {"--nonsense"}, {"--headless", "--frames"}, {"--frames", "-4"}, {"--level", "Tiny/3"}, {"extra"}}) {

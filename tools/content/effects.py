@@ -85,6 +85,17 @@ def write(w):
                                       gravity=1.6, drag=0.8, radius=0.05, shrink=None)]))
     w.json("Effect/CutEffect.json", template_json(cut))
 
+    # A TNT going off: a hot fireball, flying sparks and a slow cloud of smoke.
+    boom = Node("ExplosionEffect", [particles(soft, 14, (3, 7), (0.35, 0.6), (1.6, 2.8), (1.0, 0.55, 0.15, 1),
+                                              drag=2.5, radius=0.5, shrink=(0.8, 1.6))])
+    boom.add(Node("Sparks", [particles(spark, 24, (8, 15), (0.3, 0.6), (0.3, 0.6), (1.0, 0.9, 0.5, 1),
+                                       gravity=0.8, drag=1.8, radius=0.3, shrink=(1.0, 0.1))]))
+    boom.add(Node("Smoke", [particles(soft, 10, (1, 2.5), (1.0, 1.6), (1.8, 3.0), (0.35, 0.33, 0.32, 0.6),
+                                      gravity=-0.1, drag=1.5, radius=0.8, at=0.1, shrink=(0.8, 1.8))]))
+    boom.add(Node("Flash", [particles(soft, 1, (0, 0), (0.2, 0.2), (7, 7), (1, 0.95, 0.8, 0.9), radius=0.01,
+                                      shrink=(0.5, 1.5))]))
+    w.json("Effect/ExplosionEffect.json", template_json(boom))
+
     # The coin picture of the coin flight, a UI piece made under the screen manager.
     coin = Node("COIN", [{"type": "RectTransform", "size": [96, 96]},
                          {"type": "Image", "sprite": Asset("Sprites/Coin"), "raycastTarget": False}])

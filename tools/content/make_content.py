@@ -15,6 +15,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import debug_panel  # noqa: E402
 import effects  # noqa: E402
 import levels  # noqa: E402
 import pictures  # noqa: E402
@@ -37,6 +38,7 @@ def main():
     effects.write(w)
     scene.write(w)
     levels.write(w)
+    debug_panel.write(w)
     removed = prune(args.out, set(w.written))
     print("wrote %d files under %s%s" % (len(w.written), args.out, ", removed %d stale" % removed if removed else ""))
 

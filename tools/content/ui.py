@@ -283,6 +283,99 @@ def store(refs):
     return s
 
 
+# ---------------------------------------------------------------- lucky box, gift, toast
+
+BOX_STEP = 240
+
+
+def lucky_box(refs):
+    """Nine boxes, the key row and the big prize; starts closed."""
+    s = image("LuckBoxUI", color=DIM, hits=True, active=False, extra=["LUCKBOXUI"])
+    s.components[0] = stretch()
+    s.add(image("Window", CENTRE, (0, -40), (940, 1480), "Panel/Window"))
+    s.add(image("Ribbon", CENTRE, (0, 690), (640, 150), "Panel/Header",
+                children=[label("Text", "幸运宝箱", (0, 6), (600, 120), 72)]))
+
+    prize = s.add(group("BigPrize", CENTRE, (0, 500), (600, 260)))
+    prize.add(image("Glow", CENTRE, (0, 0), (300, 300), "Fx/Rays", color=(1, 0.85, 0.4, 0.55)))
+    refs["BigGoodsICON"] = prize.add(image("BigGoodsICON", CENTRE, (0, 10), (180, 180), Asset(icon_sprite(27))))
+    refs["coinTxt"] = prize.add(label("CoinTxt", "2000", (0, -95), (300, 70), 52, color=INK))
+
+    keys = s.add(group("KeyPanel", CENTRE, (0, 335), (420, 120)))
+    for i in range(3):
+        keys.add(image("Key (%d)" % i, CENTRE, (-130 + 130 * i, 0), (110, 110), "Panel/Cell", children=[
+            icon("NotGet", "Icon/KeyEmpty", (0, 0), (88, 88)),
+            icon("Get", "Icon/Key", (0, 0), (88, 88))]))
+    refs["luckKeyPanel"] = keys
+
+    boxes = s.add(group("Groups", CENTRE, (0, -95), (3 * BOX_STEP, 3 * BOX_STEP)))
+    for i in range(9):
+        row, col = i // 3, i % 3
+        boxes.add(button("Box (%d)" % i, CENTRE, ((col - 1) * BOX_STEP, (1 - row) * BOX_STEP), (210, 210),
+                         "Panel/Cell", extra=[{"type": "BoxItem"}], children=[
+                             icon("Close", "Icon/LuckyBox", (0, 0), (170, 170)),
+                             group("Open", CENTRE, (0, 0), (220, 220), active=False, children=[
+                                 image("Glow", CENTRE, (0, 0), (220, 220), "Fx/Rays", color=(1, 0.85, 0.4, 0.5)),
+                                 group("COIN", CENTRE, (0, 0), (220, 220), children=[
+                                     icon("Icon", "Coin", (0, 22), (110, 110)),
+                                     label("Text", "50", (0, -68), (200, 60), 46, color=INK)]),
+                                 group("Goods", CENTRE, (0, 0), (220, 220), active=False, children=[
+                                     image("Image", CENTRE, (0, 0), (170, 170), Asset(icon_sprite(27)))])])]))
+    refs["groups"] = boxes
+
+    refs["normalStyle"] = s.add(group("NormalStyle", CENTRE, (0, -520), (800, 120), children=[
+        label("Tip", "点击宝箱 用钥匙打开", (0, 0), (760, 90), 46, color=INK)]))
+    video = s.add(group("VedioGetKeyStyle", CENTRE, (0, -520), (800, 160), active=False))
+    refs["wachVideoGet3KeyBtn"] = video.add(wide_button("WachVideoGet3KeyBtn", (0, 0), "Orange", "Icon/Video",
+                                                        "3把钥匙", size=(560, 150)))
+    refs["VedioGetKeyStyle"] = video
+    done = s.add(group("DoneStyle", CENTRE, (0, -520), (800, 160), active=False))
+    refs["OkBtn"] = done.add(button("OkBtn", CENTRE, (0, 0), (420, 150), "Button/Green",
+                                    children=[label("Text", "确定", (0, 8), (300, 100), 60)]))
+    refs["doneStyle"] = done
+    refs["NoThanksBtn"] = s.add(text_button("NoThanksBtn", (0, -680), "不了谢谢"))
+    refs["luckBoxUI"] = s
+    return s
+
+
+def gift(refs):
+    """The background with OK and the opened panel, and over them the closed gift."""
+    root = image("GiftRoot", color=DIM, hits=True, active=False)
+    root.components[0] = stretch()
+    root.add(image("Window", CENTRE, (0, 0), (880, 1300), "Panel/Window"))
+    root.add(image("Rays", CENTRE, (0, 150), (900, 900), "Fx/Rays", color=(1, 0.92, 0.55, 0.35)))
+    root.add(image("Ribbon", CENTRE, (0, 640), (640, 150), "Panel/Header",
+                   children=[label("Text", "礼物", (0, 6), (600, 120), 72)]))
+    refs["OKBTN"] = root.add(button("OKBTN", CENTRE, (0, -480), (420, 150), "Button/Green",
+                                    children=[label("Text", "确定", (0, 8), (300, 100), 60)]))
+    refs["giftRoot"] = root
+
+    opened = root.add(group("Open", CENTRE, (0, 150), (700, 700), active=False))
+    refs["OPEN_ICON"] = opened.add(image("OPEN_ICON", CENTRE, (0, 0), (640, 640), "Fx/Rays",
+                                         color=(1, 0.85, 0.4, 0.7)))
+    got = opened.add(group("ICON", CENTRE, (0, 0), (400, 400)))
+    refs["GoodsICON"] = got.add(image("GoodsICON", CENTRE, (0, 0), (300, 300), Asset(icon_sprite(36))))
+    opened.add(group("COIN", CENTRE, (0, 0), (400, 400), active=False, children=[
+        icon("Icon", "Coin", (0, 30), (200, 200)),
+        label("Text", "500", (0, -120), (300, 90), 72, color=INK)]))
+    coins = opened.add(group("CoinGroups", CENTRE, (0, 30), (100, 100)))
+    for i in range(4):
+        coins.add(image("Coin (%d)" % i, CENTRE, (0, 0), (96, 96), "Coin", active=False))
+    refs["giftCoinGroups"] = coins
+    refs["giftOpen"] = opened
+
+    closed = button("GiftUI", CENTRE, (0, 150), (360, 360), "Icon/LuckyBox", active=False, extra=["GIFTUI"])
+    refs["giftUI"] = closed
+    return root, closed
+
+
+def toast(refs):
+    t = image("Tootip", CENTRE, (0, 300), (640, 120), "Panel/Dark", scale=0, extra=["TOOTIP"])
+    refs["msgTxt"] = t.add(label("MsgTxt", "", (0, 0), (600, 100), 50))
+    refs["tootip"] = t
+    return t
+
+
 def coin_panel(refs):
     p = image("CoinPanel", TOP_RIGHT, (-205, -112), (330, 100), "Panel/Pill")
     refs["upCoinIcon"] = p.add(image("UpCoinIcon", CENTRE, (-140, 0), (112, 112), "Coin"))
@@ -300,8 +393,43 @@ def canvas():
     c.add(hud(refs))
     c.add(level_done(refs))
     c.add(store(refs))
-    # Last, so the coin counter and the flying coins sit over the dimmed panels.
+    c.add(lucky_box(refs))
+    for node in gift(refs):
+        c.add(node)
+    # The coin counter and the flying coins sit over the dimmed panels, the
+    # toast over everything.
     c.add(coin_panel(refs))
+    c.add(toast(refs))
+
+    box = refs["luckBoxUI"]
+    box.components[box.components.index("LUCKBOXUI")] = {
+        "type": "LuckBoxUI",
+        "CoinICON": sprite("Coin"),
+        "groups": Ref(refs["groups"]),
+        "BigGoodsICON": Ref(refs["BigGoodsICON"]),
+        "coinTxt": Ref(refs["coinTxt"]),
+        "doneStyle": Ref(refs["doneStyle"]),
+        "normalStyle": Ref(refs["normalStyle"]),
+        "VedioGetKeyStyle": Ref(refs["VedioGetKeyStyle"]),
+        "wachVideoGet3KeyBtn": Ref(refs["wachVideoGet3KeyBtn"]),
+        "NoThanksBtn": Ref(refs["NoThanksBtn"]),
+        "keyPanel": Ref(refs["luckKeyPanel"]),
+        "OkBtn": Ref(refs["OkBtn"]),
+    }
+    closed = refs["giftUI"]
+    closed.components[closed.components.index("GIFTUI")] = {
+        "type": "GiftUI",
+        "root": Ref(refs["giftRoot"]),
+        "Open": Ref(refs["giftOpen"]),
+        "GoodsICON": Ref(refs["GoodsICON"]),
+        "OKBTN": Ref(refs["OKBTN"]),
+        "coinGroups": Ref(refs["giftCoinGroups"]),
+        "OPEN_ICON": Ref(refs["OPEN_ICON"]),
+    }
+    # The closed gift opens when pressed; no code calls StartLottery.
+    closed.component("Button")["calls"] = [{"target": Ref(closed), "method": "StartLottery"}]
+    t = refs["tootip"]
+    t.components[t.components.index("TOOTIP")] = {"type": "Tootip", "msgTxt": Ref(refs["msgTxt"])}
 
     store_node = c.find("Store")
     store_node.components[1] = {
@@ -340,6 +468,8 @@ def canvas():
     manager["storeUI"] = Ref(store_node)
     manager["audio_Sp_ON_off"] = [sprite("Icon/SoundOn"), sprite("Icon/SoundOff")]
     manager["shake_Sp_ON_off"] = [sprite("Icon/VibrateOn"), sprite("Icon/VibrateOff")]
-    # luckBoxUI, giftUI and tootip: screens that come later; left empty.
+    manager["luckBoxUI"] = Ref(refs["luckBoxUI"])
+    manager["giftUI"] = Ref(refs["giftUI"])
+    manager["tootip"] = Ref(refs["tootip"])
     c.components.append(manager)
     return c

@@ -41,7 +41,10 @@
 #include "game/store/Goods.h"
 #include "game/store/GoodsData.h"
 #include "game/store/StoreUI.h"
-#include "game/ui/NextWaveScreens.h"
+#include "game/ui/BoxItem.h"
+#include "game/ui/GiftUI.h"
+#include "game/ui/LuckBoxUI.h"
+#include "game/ui/Tootip.h"
 #include "game/ui/UIManager.h"
 
 namespace pincut {
@@ -295,7 +298,8 @@ TEST_F(ContentTest, EffectsPlayOnceAndEndBeforeTheyAreDestroyed) {
   const std::pair<const char*, float> effects[] = {{"Effect/WinEffest", 1.5f},
                                                    {"Effect/collisionEffect", 2.0f},
                                                    {"Effect/NormalCollisionEffect", 2.0f},
-                                                   {"Effect/CutEffect", 2.0f}};
+                                                   {"Effect/CutEffect", 2.0f},
+                                                   {"Effect/ExplosionEffect", 3.0f}};
   for (const auto& [path, life] : effects) {
     SCOPED_TRACE(path);
     SceneObject* fx = Resources::Instantiate(Resources::Load(path));
@@ -319,7 +323,7 @@ TEST_F(ContentTest, GameSceneStartsInTheStatesTheScreensExpect) {
   LoadGame();
   UIManager& ui = *UIManager::Instance;
 
-  // Every screen field is set except the three screens that come later.
+  // Every screen field is set.
   EXPECT_TRUE(ui.Tutorial && ui.resetBtn && ui.optionBtn && ui.levelInfoPoint && ui.levelInfo_RewardPoint &&
               ui.levelText && ui.point_0 && ui.point_1 && ui.optionRoot && ui.audioBtn && ui.shakeBtn &&
               ui.nextLevelBtn && ui.LevelDonePANEL && ui.upCoinIcon && ui.upCoinText && ui.coinGroups &&
@@ -327,9 +331,9 @@ TEST_F(ContentTest, GameSceneStartsInTheStatesTheScreensExpect) {
               ui.resetBtn_Center && ui.NextCOINText && ui.vedioBtn && ui.noThanksBtn && ui.newBallToStoreBtn &&
               ui.PassLevelByLuckBoxUI && ui.keyPanel && ui.OpenByVedioBtn && ui.NothanksBtn && ui.luckBoxICON &&
               ui.skipBtn_InGame && ui.deleteAllBtn && ui.failSkipBtn);
-  EXPECT_FALSE(ui.luckBoxUI);
-  EXPECT_FALSE(ui.giftUI);
-  EXPECT_FALSE(ui.tootip);
+  EXPECT_TRUE(ui.luckBoxUI);
+  EXPECT_TRUE(ui.giftUI);
+  EXPECT_TRUE(ui.tootip);
   ASSERT_EQ(ui.audio_Sp_ON_off.size(), 2u);
   ASSERT_EQ(ui.shake_Sp_ON_off.size(), 2u);
   EXPECT_TRUE(ui.audio_Sp_ON_off[0] && ui.audio_Sp_ON_off[1] && ui.shake_Sp_ON_off[0] && ui.shake_Sp_ON_off[1]);
@@ -362,6 +366,56 @@ TEST_F(ContentTest, GameSceneStartsInTheStatesTheScreensExpect) {
   // The coin flight makes its coins under the screen manager: they must land on the canvas.
   EXPECT_NE(ui.gameObject()->GetComponent<Canvas>(), nullptr);
   EXPECT_NE(Resources::Load("COIN"), nullptr);
+}
+
+TEST_F(ContentTest, TheLuckyBoxGiftAndToastStartHiddenWithTheirPartsInPlace) {
+  LoadGame();
+  UIManager& ui = *UIManager::Instance;
+  ASSERT_TRUE(ui.luckBoxUI && ui.giftUI && ui.tootip);
+
+  LuckBoxUI& box = *ui.luckBoxUI;
+  EXPECT_FALSE(box.gameObject()->activeSelf());
+  ASSERT_TRUE(box.CoinICON && box.groups && box.BigGoodsICON && box.coinTxt && box.doneStyle && box.normalStyle &&
+              box.VedioGetKeyStyle && box.wachVideoGet3KeyBtn && box.NoThanksBtn && box.keyPanel && box.OkBtn);
+  ASSERT_GE(box.groups->childCount(), 1);
+  for (int i = 0; i < box.groups->childCount(); ++i) {
+    SCOPED_TRACE(i);
+    Transform* b = box.groups->GetChild(i);
+    EXPECT_NE(b->gameObject()->GetComponent<BoxItem>(), nullptr);
+    EXPECT_NE(b->gameObject()->GetComponent<Button>(), nullptr);
+    for (const char* path : {"Close", "Open", "Open/COIN", "Open/COIN/Text", "Open/Goods", "Open/Goods/Image"})
+      EXPECT_NE(b->Find(path), nullptr) << path;
+    EXPECT_NE(b->Find("Open/COIN/Text")->gameObject()->GetComponent<Text>(), nullptr);
+    EXPECT_NE(b->Find("Open/Goods/Image")->gameObject()->GetComponent<Image>(), nullptr);
+  }
+  ASSERT_GE(box.keyPanel->childCount(), 3);
+  for (int i = 0; i < 3; ++i) EXPECT_NE(box.keyPanel->GetChild(i)->Find("Get"), nullptr);
+  // Leaving must be possible before any box is opened.
+  EXPECT_TRUE(box.NoThanksBtn->transform()->IsChildOf(box.transform()) &&
+              !box.NoThanksBtn->transform()->IsChildOf(box.doneStyle) &&
+              !box.NoThanksBtn->transform()->IsChildOf(box.VedioGetKeyStyle));
+
+  GiftUI& gift = *ui.giftUI;
+  EXPECT_FALSE(gift.gameObject()->activeSelf());
+  ASSERT_TRUE(gift.root && gift.Open && gift.GoodsICON && gift.OKBTN && gift.coinGroups && gift.OPEN_ICON);
+  EXPECT_FALSE(gift.root->activeSelf());
+  EXPECT_FALSE(gift.Open->activeSelf());
+  EXPECT_FALSE(gift.root->transform()->IsChildOf(gift.transform()));
+  EXPECT_FALSE(gift.Open->transform()->IsChildOf(gift.transform()));
+  EXPECT_FALSE(gift.OKBTN->transform()->IsChildOf(gift.Open->transform())) << "OK works before the gift opens";
+  EXPECT_NE(gift.Open->transform()->Find("ICON"), nullptr);
+  EXPECT_NE(gift.Open->transform()->Find("COIN"), nullptr);
+  EXPECT_GE(gift.coinGroups->childCount(), 4);
+  Button* closed = gift.gameObject()->GetComponent<Button>();
+  ASSERT_NE(closed, nullptr);
+  ASSERT_EQ(closed->calls.size(), 1u);
+  EXPECT_EQ(closed->calls[0].target.get(), gift.gameObject());
+  EXPECT_EQ(closed->calls[0].method, "StartLottery");
+
+  Tootip& toast = *ui.tootip;
+  EXPECT_TRUE(toast.gameObject()->activeSelf()) << "its routine needs an active object";
+  EXPECT_EQ(toast.transform()->localScale(), vec3(0));
+  EXPECT_TRUE(toast.msgTxt);
 }
 
 TEST_F(ContentTest, StoreHasACellPerGoodsAndFivePages) {

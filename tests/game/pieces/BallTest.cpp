@@ -1,6 +1,9 @@
 #include "engine/physics/Collision.h"
 #include "game/cutting/Rope3D.h"
 #include "game/pieces/Ball.h"
+#include "game/pieces/Car.h"
+#include "game/pieces/LuckyBox.h"
+#include "game/pieces/WoodBox.h"
 #include "tests/game/GameFixture.h"
 
 namespace pincut::gametest {
@@ -184,6 +187,120 @@ TEST_F(BallTest, ABallHooksOneCircleOnly) {
   first->circleData.openRope->SetActive(true);
   first->OnReset();
   EXPECT_FALSE(first->circleData.openRope->activeSelf());
+}
+
+// A frozen wood box with one part, set up as the level controller does; listed
+// in the current level's items when `listed`.
+WoodBox* MakeWoodBox(Scene& scene, Level* level, const std::string& name, vec3 at, bool listed = true) {
+  SceneObject* o = scene.CreateObject(name);
+  o->transform()->SetPosition(at);
+  o->tag = "Wood";
+  o->AddComponent<RigidBody>();
+  o->AddComponent<BoxCollider>();
+  SceneObject* part = scene.CreateObject("Part", o->transform());
+  part->AddComponent<RigidBody>();
+  WoodBox* box = o->AddComponent<WoodBox>();
+  box->OnInit();
+  box->OnReset();
+  if (listed) level->levelItems.push_back(box);
+  return box;
+}
+bool Crushed(WoodBox* box) { return !box->GetComponent<RigidBody>()->isKinematic(); }
+
+TEST_F(BallTest, ACarTheBallTouchesStartsRolling) {
+  Car* car = Configured<Car>("Car", [](Car& c) {
+    c.gameObject()->tag = "Car";
+    c.transform()->SetPosition(vec3(30, -20, 0));
+    c.gameObject()->AddComponent<RigidBody>()->SetKinematic(true);
+    c.gameObject()->AddComponent<BoxCollider>();
+  });
+  car->OnInit();
+  car->OnReset();
+  Ball* b = MakeBall(vec3(30, 5, 0));
+  b->OnCollisionEnter(HitOn(Thing("Car", "Untagged", true), vec3(0)));
+  EXPECT_TRUE(car->rid->isKinematic()) << "an untagged car body is not the car";
+  b->OnCollisionEnter(HitOn(Thing("Car", "Car", true), vec3(0)));  // tagged, without the car piece: harmless
+  b->OnCollisionEnter(HitOn(car->gameObject(), vec3(0)));
+  EXPECT_FALSE(car->rid->isKinematic());
+  EXPECT_THAT(Played(), IsEmpty()) << "a car makes no sound of its own";
+}
+
+TEST_F(BallTest, WoodIsCrushedWithSoundAndEffectAndABlockNamedWoodGetsBothReactions) {
+  gm->isShake = true;
+  Ball* b = MakeBall(vec3(30, 5, 0));
+  WoodBox* plain = MakeWoodBox(*scene, level(), "Crate", vec3(30, -20, 0));
+  WoodBox* other = MakeWoodBox(*scene, level(), "Crate", vec3(50, -20, 0));
+  b->OnCollisionEnter(HitOn(plain->gameObject(), vec3(1, 2, 0)));
+  EXPECT_TRUE(Crushed(plain));
+  EXPECT_FALSE(Crushed(other)) << "an ordinary level breaks only the box that was hit";
+  EXPECT_THAT(Played(), ElementsAre(1));
+  EXPECT_EQ(Count("Effect/NormalCollisionEffect"), 1);
+  EXPECT_EQ(Named("Effect/NormalCollisionEffect")->transform()->position(), vec3(1, 2, 0));
+  EXPECT_EQ(Application::vibrateCount, 0) << "wood alone does not shake the camera";
+
+  WoodBox* block = MakeWoodBox(*scene, level(), "Block (2)", vec3(40, -20, 0));
+  b->OnCollisionEnter(HitOn(block->gameObject(), vec3(0)));
+  EXPECT_TRUE(Crushed(block));
+  EXPECT_THAT(Played(), ElementsAre(1, 1, 1));
+  EXPECT_EQ(Count("Effect/NormalCollisionEffect"), 3);
+  EXPECT_EQ(Application::vibrateCount, 1);
+
+  // Tagged "Wood" without the box piece: sound and effect, nothing to crush.
+  b->OnCollisionEnter(HitOn(Thing("Plank", "Wood"), vec3(0)));
+  EXPECT_THAT(Played(), ElementsAre(1, 1, 1, 1));
+}
+
+TEST_F(BallTest, InAnAllWoodLevelWoodOrAMiniBallCrushesEveryListedBox) {
+  const struct {
+    bool allWood;
+    const char* tag;
+    bool crushesFar;
+    int sounds;
+  } kRows[] = {{true, "Wood", true, 1}, {true, "MiniBall", true, 0}, {false, "MiniBall", false, 0}};
+  for (const auto& row : kRows) {
+    level()->levelItems.clear();
+    level()->isWoodAllCrashLevel = row.allWood;
+    WoodBox* near = MakeWoodBox(*scene, level(), "Near", vec3(30, -20, 0));
+    WoodBox* far = MakeWoodBox(*scene, level(), "Far", vec3(-60, -20, 0));
+    WoodBox* unlisted = MakeWoodBox(*scene, level(), "Unlisted", vec3(60, -20, 0), false);
+    SceneObject* hit = Thing("Hit", row.tag);
+    if (std::string(row.tag) == "Wood") hit = near->gameObject();
+    const size_t soundsBefore = Played().size();
+    const int effectsBefore = Count("Effect/NormalCollisionEffect");
+    MakeBall(vec3(30, 5, 0))->OnCollisionEnter(HitOn(hit, vec3(0)));
+    EXPECT_EQ(Crushed(far), row.crushesFar) << row.tag << " " << row.allWood;
+    EXPECT_EQ(Crushed(near), row.crushesFar) << row.tag << " " << row.allWood;
+    EXPECT_FALSE(Crushed(unlisted)) << "only the level's own items";
+    EXPECT_EQ(Played().size() - soundsBefore, size_t(row.sounds)) << row.tag;
+    EXPECT_EQ(Count("Effect/NormalCollisionEffect") - effectsBefore, row.sounds) << row.tag;
+  }
+}
+
+TEST_F(BallTest, ABallCollectsALuckyBoxAnItemBallPassesThrough) {
+  LuckyBox* box = Configured<LuckyBox>("LuckyBox", [](LuckyBox& l) {
+    l.gameObject()->tag = "LuckyBox";
+    l.transform()->SetPosition(vec3(30, -20, 0));
+    l.gameObject()->AddComponent<BoxCollider>()->SetTrigger(true);
+  });
+  Frame();
+  Collider* trigger = box->GetComponent<Collider>();
+  MakeBall(vec3(30, 5, 0), [](Ball& ball) { ball.isItemBall = true; })->OnTriggerEnter(trigger);
+  EXPECT_FALSE(box->isGet);
+  EXPECT_EQ(UserData::LuckyBoxNumber(), 0);
+  MakeBall(vec3(34, 5, 0))->OnTriggerEnter(trigger);
+  EXPECT_TRUE(box->isGet);
+  EXPECT_EQ(UserData::LuckyBoxNumber(), 1);
+  EXPECT_TRUE(ui->isGetLuckBox);
+}
+
+// As in a level: the ball falls onto a frozen box and the box breaks.
+TEST_F(BallTest, AFallingBallBreaksTheWoodBoxItLandsOn) {
+  WoodBox* box = MakeWoodBox(*scene, level(), "Crate", vec3(30, -20, 0));
+  box->GetComponent<BoxCollider>()->SetSize(vec3(2, 1, 2));
+  MakeBall(vec3(30, -18, 0));
+  ASSERT_TRUE(RunUntil([&] { return Crushed(box); }, 2));
+  EXPECT_TRUE(box->GetComponent<BoxCollider>()->isTrigger());
+  EXPECT_THAT(Played(), ElementsAre(1));
 }
 
 }  // namespace

@@ -1,0 +1,40 @@
+#include "game/pieces/LuckyBox.h"
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Image.h"
+#include "game/data/UserData.h"
+#include "game/ui/UIManager.h"
+
+namespace pincut {
+
+void LuckyBox::Fields(FieldVisitor& v) {
+  LevelItem::Fields(v);
+  Field(v, "isGet", isGet);
+}
+
+void LuckyBox::OnReset() { LevelItem::OnReset(); }
+
+void LuckyBox::Start() {
+  UIManager* ui = UIManager::Instance;
+  const bool carried = ui && ui->isGetLuckBox;
+  if (ui && ui->luckBoxICON) ui->luckBoxICON->gameObject()->SetActive(carried);
+  gameObject()->SetActive(!carried);
+}
+
+void LuckyBox::Get() {
+  if (isGet) return;
+  isGet = true;
+  Log::Game("获得宝箱==>  总计持有:" + std::to_string(UserData::LuckyBoxNumber()));
+  if (Transform* t = transform()->Find("GetEffect"))
+    if (auto* ps = t->gameObject()->GetComponent<ParticleSystem>()) ps->Play();
+  Tweens::Scale(transform(), vec3(0), 0.3f);
+  UserData::LuckyBoxNumber(UserData::LuckyBoxNumber() + 1);
+  if (UIManager* ui = UIManager::Instance) ui->GetLuckBox();
+}
+
+}  // namespace pincut

@@ -1,0 +1,3 @@
+#include "game/pieces/SpringBox.h"
+
+// Nothing beyond the reset every level item has.
