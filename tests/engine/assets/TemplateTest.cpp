@@ -1,5 +1,5 @@
 #include "AssetsFixture.h"
-#include "engine/assets/FieldNames.h"
+#include "engine/core/FieldNames.h"
 
 using namespace assets_test;
 

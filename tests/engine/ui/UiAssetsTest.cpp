@@ -7,6 +7,7 @@
 #include <string>
 
 #include "UiTestScene.h"
+#include "engine/core/FieldNames.h"
 #include "engine/core/ContentPath.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
@@ -149,29 +150,6 @@ TEST_F(UiAssets, TextMeasuresWithTheFontsGlyphMetrics) {
   EXPECT_NE(log.Texts(LogChannel::Error)[0].find("/glyphs/1/rect"), std::string::npos);
 }
 
-namespace {
-// Collects the names of a component's serialised fields.
-struct FieldNames : FieldVisitor {
-  std::vector<std::string> names;
-  void Add(const char* n) {
-    if (n) names.push_back(n);
-  }
-  void Bool(const char* n, bool&) override { Add(n); }
-  void Int(const char* n, int32_t&) override { Add(n); }
-  void Int64(const char* n, int64_t&) override { Add(n); }
-  void Float(const char* n, float&) override { Add(n); }
-  void String(const char* n, std::string&) override { Add(n); }
-  void Vec2(const char* n, vec2&) override { Add(n); }
-  void Vec3(const char* n, vec3&) override { Add(n); }
-  void Vec4(const char* n, vec4&) override { Add(n); }
-  void Enum(const char* n, int32_t&, const EnumNames&) override { Add(n); }
-  void ObjectRef(const char* n, RefBase&, RefTarget) override { Add(n); }
-  void AssetRef(const char* n, AssetSlot&) override { Add(n); }
-  void Struct(const char* n, const std::function<void(FieldVisitor&)>&) override { Add(n); }
-  void Array(const char* n, ArraySlot&) override { Add(n); }
-};
-}  // namespace
-
 TEST_F(UiAssets, ContentCanNameEveryUiTypeAndAsset) {
   RegisterUiTypes();
   RegisterUiTypes();
@@ -180,10 +158,9 @@ TEST_F(UiAssets, ContentCanNameEveryUiTypeAndAsset) {
     const ComponentType* type = TypeRegistry::Find(name);
     ASSERT_TRUE(type && type->create) << name;
     auto component = type->create();
-    FieldNames fields;
-    component->Fields(fields);
-    const std::set<std::string> unique(fields.names.begin(), fields.names.end());
-    EXPECT_EQ(unique.size(), fields.names.size()) << name << " lists a field twice";
+    const std::vector<std::string> names = FieldNames(*component);
+    const std::set<std::string> unique(names.begin(), names.end());
+    EXPECT_EQ(unique.size(), names.size()) << name << " lists a field twice";
   }
   Write("UI/Coin.sprite.json", R"({"texture": "UI/Atlas", "rect": [0, 0, 8, 8]})");
   auto asset = AssetLoaders::Load(Sprite::kKind, "UI/Coin");

@@ -1,4 +1,4 @@
-#include "engine/assets/FieldNames.h"
+#include "engine/core/FieldNames.h"
 
 #include "engine/core/Component.h"
 
