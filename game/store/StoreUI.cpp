@@ -328,38 +328,35 @@ Routine StoreUI::RewardAnimation() {
   isLotteryState = false;
 }
 
-std::vector<GoodsElement> StoreUI::GetLockedGoodsElement() const {
+std::vector<GoodsElement> StoreUI::Rows(const std::function<bool(const GoodsElement&)>& keep) const {
   std::vector<GoodsElement> out;
   if (goodsData)
     for (const auto& g : goodsData->goodsElements)
-      if (!UserData::isUnLockedGoods(g.goodsId)) out.push_back(g);
+      if (keep(g)) out.push_back(g);
   return out;
+}
+
+std::vector<GoodsElement> StoreUI::GetLockedGoodsElement() const {
+  return Rows([](const GoodsElement& g) { return !UserData::isUnLockedGoods(g.goodsId); });
 }
 
 std::vector<GoodsElement> StoreUI::GetLockedGoodsElementByBowling() const {
-  std::vector<GoodsElement> out;
-  if (goodsData)
-    for (const auto& g : goodsData->goodsElements)
-      if (g.goodsType == GoodsType::Bowling && !UserData::isUnLockedGoods(g.goodsId)) out.push_back(g);
-  return out;
+  return Rows([](const GoodsElement& g) {
+    return g.goodsType == GoodsType::Bowling && !UserData::isUnLockedGoods(g.goodsId);
+  });
 }
 
 std::vector<GoodsElement> StoreUI::GetLockedGoodsElementByBowlingWhitRange(std::array<int, 2> range) const {
-  std::vector<GoodsElement> out;
-  if (goodsData)
-    for (const auto& g : goodsData->goodsElements)
-      if (g.goodsType == GoodsType::Bowling && !UserData::isUnLockedGoods(g.goodsId) && g.goodsId >= range[0] &&
-          g.goodsId <= range[1])
-        out.push_back(g);
-  return out;
+  return Rows([range](const GoodsElement& g) {
+    return g.goodsType == GoodsType::Bowling && !UserData::isUnLockedGoods(g.goodsId) && g.goodsId >= range[0] &&
+           g.goodsId <= range[1];
+  });
 }
 
 std::vector<GoodsElement> StoreUI::GetLockedGoodsElementByBowlingWhitOutRange(std::array<int, 2> range) const {
-  std::vector<GoodsElement> out;
-  if (goodsData)
-    for (const auto& g : goodsData->goodsElements)
-      if (g.goodsType == GoodsType::Bowling && g.goodsId >= range[0] && g.goodsId <= range[1]) out.push_back(g);
-  return out;
+  return Rows([range](const GoodsElement& g) {
+    return g.goodsType == GoodsType::Bowling && g.goodsId >= range[0] && g.goodsId <= range[1];
+  });
 }
 
 }  // namespace pincut

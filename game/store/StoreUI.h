@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -69,6 +70,8 @@ class StoreUI : public Component {
 
  private:
   int catalogueLength() const;
+  // Copies of the catalogue rows that `keep` accepts, in catalogue order.
+  std::vector<GoodsElement> Rows(const std::function<bool(const GoodsElement&)>& keep) const;
 };
 
 }  // namespace pincut
