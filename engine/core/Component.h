@@ -54,12 +54,15 @@ class Component : public Object {
   virtual void OnTriggerEnter(Collider*) {}
   virtual void OnDestroy() {}
 
-  // Calls by name from outside the code: animation events and messages from the
-  // host app. A component answers only the names it declares (a fixed switch in
-  // its override) and returns true when it handled one; nothing is ever looked
-  // up by reflection.
+  // Calls by name from outside the code: animation events, the methods that
+  // content wires to buttons, and messages from the host app. A component
+  // answers only the names it declares (a fixed switch in its override) and
+  // returns true when it handled one; nothing is ever looked up by reflection.
+  // Host messages have an entry of their own: the host (or anything that can
+  // post to it) must never reach what a button is wired to.
   virtual bool OnAnimationEvent(std::string_view /*function*/) { return false; }
   virtual bool OnMessage(std::string_view /*method*/, const std::string& /*argument*/) { return false; }
+  virtual bool OnHostMessage(std::string_view /*method*/, const std::string& /*argument*/) { return false; }
 
   // Timed routines owned by this component (stopped with it).
   RoutineHandle StartRoutine(Routine routine);

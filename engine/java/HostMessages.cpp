@@ -1,7 +1,9 @@
 #include "engine/java/HostMessages.h"
 
+#include <algorithm>
 #include <deque>
 #include <mutex>
+#include <set>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -12,7 +14,10 @@ namespace {
 struct Queue {
   std::mutex mutex;
   std::deque<HostMessage> messages;
+  std::set<std::string, std::less<>> kept;
   size_t dropped = 0;
+
+  bool IsKept(std::string_view method) const { return kept.find(method) != kept.end(); }
 };
 
 Queue& TheQueue() {
@@ -20,20 +25,34 @@ Queue& TheQueue() {
   return queue;
 }
 
-// Host-supplied names go into the error line; keep a flood from making it huge.
-std::string Shown(const std::string& name) {
+}  // namespace
+
+std::string HostMessages::Excerpt(std::string_view text) {
   constexpr size_t kMax = 80;
-  return name.size() <= kMax ? name : name.substr(0, kMax) + "...";
+  return text.size() <= kMax ? std::string(text) : std::string(text.substr(0, kMax)) + "...";
 }
 
-}  // namespace
+void HostMessages::Keep(std::string method) {
+  Queue& q = TheQueue();
+  std::lock_guard lock(q.mutex);
+  q.kept.insert(std::move(method));
+}
 
 void HostMessages::Post(std::string object, std::string method, std::string argument) {
   Queue& q = TheQueue();
   std::lock_guard lock(q.mutex);
   if (q.messages.size() >= kMaxPending) {
-    ++q.dropped;
-    return;
+    // Room comes from the oldest message that may go; with none, only a kept
+    // message gets in, and only up to the hard limit.
+    const auto victim =
+        std::find_if(q.messages.begin(), q.messages.end(), [&](const HostMessage& m) { return !q.IsKept(m.method); });
+    if (victim != q.messages.end()) {
+      q.messages.erase(victim);
+      ++q.dropped;
+    } else if (!q.IsKept(method) || q.messages.size() >= kMaxPendingKept) {
+      ++q.dropped;
+      return;
+    }
   }
   q.messages.push_back({std::move(object), std::move(method), std::move(argument)});
 }
@@ -66,7 +85,8 @@ void HostMessages::Deliver(Scene& scene) {
   for (const HostMessage& m : batch) {
     SceneObject* target = m.object.empty() ? nullptr : scene.Find(m.object);
     if (!target || !target->activeInHierarchy()) {
-      Log::Error("host message " + Shown(m.method) + " dropped: no active object named \"" + Shown(m.object) + "\"");
+      Log::Error("host message " + Excerpt(m.method) + " dropped: no active object named \"" + Excerpt(m.object) +
+                 "\"");
       continue;
     }
     // A handler may add or destroy components: walk a copy.
@@ -75,14 +95,14 @@ void HostMessages::Deliver(Scene& scene) {
     for (const auto& c : components) {
       if (c->IsDestroyed()) continue;
       bool threw = true;
-      Scene::Invoke(c.get(), "OnMessage", [&] {
-        if (c->OnMessage(m.method, m.argument)) answered = true;
+      Scene::Invoke(c.get(), "OnHostMessage", [&] {
+        if (c->OnHostMessage(m.method, m.argument)) answered = true;
         threw = false;
       });
       if (threw) answered = true;  // reported by Invoke already
     }
     if (!answered)
-      Log::Error("host message " + Shown(m.method) + " dropped: nothing on \"" + Shown(m.object) + "\" handles it");
+      Log::Error("host message " + Excerpt(m.method) + " dropped: nothing on \"" + Excerpt(m.object) + "\" handles it");
   }
 }
 

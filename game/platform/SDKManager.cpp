@@ -76,6 +76,9 @@ void SDKManager::Awake() {
   Instance = this;
   gameObject()->dontDestroyOnLoad = true;
   if (Scene* s = scene()) s->System<HostMessageSystem>();
+  // A flood of host callbacks must not cost the player a watched video.
+  HostMessages::Keep("OnShowVideoSuccessed");
+  HostMessages::Keep("OnShowVideoFailed");
   InitSDK();
 }
 
@@ -89,7 +92,7 @@ void SDKManager::Update() {
   }
 }
 
-bool SDKManager::OnMessage(std::string_view method, const std::string& argument) {
+bool SDKManager::OnHostMessage(std::string_view method, const std::string& argument) {
   if (method == "OnShowVideoSuccessed") {
     OnShowVideoSuccessed(argument);
   } else if (method == "OnShowVideoFailed") {
@@ -241,7 +244,10 @@ void SDKManager::OnShowVideoSuccessed(const std::string& id) { Answer(ON_VIDEO_S
 
 void SDKManager::OnShowVideoFailed(const std::string& id) { Answer(ON_VIDEO_FAILED, id); }
 
-void SDKManager::callback(const std::string& result) { Log::Game("result string = " + result + "....."); }
+// The host's text is cut as the error lines cut it: a host may send anything.
+void SDKManager::callback(const std::string& result) {
+  Log::Game("result string = " + HostMessages::Excerpt(result) + ".....");
+}
 
 void SDKManager::Answer(const AD_CALLBACK& slot, const std::string& id) {
   // The handler may ask for a new video (refilling the slots) while it runs,

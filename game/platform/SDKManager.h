@@ -47,8 +47,9 @@ class SDKManager : public Component {
   void Awake() override;
   // The Escape/back key quits through the host on Android (and the Windows editor).
   void Update() override;
-  // The host's messages: OnShowVideoSuccessed, OnShowVideoFailed, callback.
-  bool OnMessage(std::string_view method, const std::string& argument) override;
+  // The host's messages: OnShowVideoSuccessed, OnShowVideoFailed, callback;
+  // the only handlers host messages reach.
+  bool OnHostMessage(std::string_view method, const std::string& argument) override;
 
   void InitSDK();
   void ShowVideo(const std::string& id, Action on_successed, Action on_failed);

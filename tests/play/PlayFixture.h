@@ -180,6 +180,11 @@ class PlayTest : public ::testing::Test {
     return errors_ ? errors_->Texts(LogChannel::Error) : std::vector<std::string>();
   }
 
+  // For a test whose error lines are what it checks: they were expected.
+  void ForgetErrors() {
+    if (errors_) errors_->Clear();
+  }
+
   std::unique_ptr<Scene> scene;
 
  private:

@@ -16,7 +16,7 @@ namespace {
 
 struct Receiver : Component {
   std::vector<std::string> got;
-  bool OnMessage(std::string_view method, const std::string& argument) override {
+  bool OnHostMessage(std::string_view method, const std::string& argument) override {
     if (method == "OnShowVideoSuccessed") {
       got.push_back("success " + argument);
       return true;
@@ -31,7 +31,7 @@ struct Receiver : Component {
 
 struct Echo : Component {
   std::vector<std::string> got;
-  bool OnMessage(std::string_view method, const std::string& argument) override {
+  bool OnHostMessage(std::string_view method, const std::string& argument) override {
     if (method != "again") return false;
     got.push_back(argument);
     if (argument == "first") HostMessages::Post("Bridge", "again", "second");
@@ -39,8 +39,18 @@ struct Echo : Component {
   }
 };
 
-struct Thrower : Component {
+// Answers through the buttons' entry only, as a screen whose buttons content wires.
+struct Wired : Component {
+  int calls = 0;
   bool OnMessage(std::string_view method, const std::string&) override {
+    if (method != "callback") return false;
+    ++calls;
+    return true;
+  }
+};
+
+struct Thrower : Component {
+  bool OnHostMessage(std::string_view method, const std::string&) override {
     if (method == "callback") throw std::runtime_error("handler broke");
     return false;
   }
@@ -144,6 +154,39 @@ TEST_F(HostMessagesTest, AFloodBeyondTheCapIsCountedNotKept) {
   const auto errors = log.Texts(LogChannel::Error);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_THAT(errors[0], HasSubstr("10 dropped"));
+}
+
+TEST_F(HostMessagesTest, TheButtonsEntryIsNoHostEntry) {
+  SceneObject* screen = scene.CreateObject("Screen");
+  auto* wired = screen->AddComponent<Wired>();
+  LogCapture log;
+  HostMessages::Post("Screen", "callback", "x");
+  scene.Tick(1.0f / 60);
+  EXPECT_EQ(wired->calls, 0);
+  const auto errors = log.Texts(LogChannel::Error);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_THAT(errors[0], HasSubstr("callback"));
+  EXPECT_THAT(errors[0], HasSubstr("\"Screen\""));
+}
+
+TEST_F(HostMessagesTest, AFloodDropsTheOldestMessagesThatAreNotKept) {
+  HostMessages::Keep("OnShowVideoSuccessed");
+  HostMessages::Post("Bridge", "OnShowVideoSuccessed", "early");
+  for (size_t i = 0; i < HostMessages::kMaxPending + 100; ++i)
+    HostMessages::Post("Bridge", "callback", std::to_string(i));
+  HostMessages::Post("Bridge", "OnShowVideoSuccessed", "late");
+  LogCapture log;
+  scene.Tick(1.0f / 60);
+  ASSERT_EQ(receiver->got.size(), HostMessages::kMaxPending);
+  EXPECT_EQ(receiver->got.front(), "success early");
+  EXPECT_EQ(receiver->got[1], "callback 102") << "the oldest callbacks go first";
+  EXPECT_EQ(receiver->got.back(), "success late");
+  EXPECT_THAT(log.Texts(LogChannel::Error), ElementsAre(HasSubstr("102 dropped")));
+
+  // Even kept messages stop at the hard limit.
+  for (size_t i = 0; i < HostMessages::kMaxPendingKept + 5; ++i)
+    HostMessages::Post("Bridge", "OnShowVideoSuccessed", "x");
+  EXPECT_EQ(HostMessages::Pending(), HostMessages::kMaxPendingKept);
 }
 
 TEST_F(HostMessagesTest, AThrowingHandlerIsReportedAndTheOthersStillRun) {

@@ -149,7 +149,7 @@ struct Counter : Component {
   std::thread::id mainThread = std::this_thread::get_id();
   int count = 0;
   bool offMain = false;
-  bool OnMessage(std::string_view method, const std::string&) override {
+  bool OnHostMessage(std::string_view method, const std::string&) override {
     if (method != "callback") return false;
     ++count;
     if (std::this_thread::get_id() != mainThread) offMain = true;
