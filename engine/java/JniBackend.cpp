@@ -109,13 +109,16 @@ void InitReflection(JniShared& jni, JNIEnv* env) {
 
 }  // namespace
 
-JniBackend::JniBackend(JavaVM* vm) : shared_(std::make_shared<JniShared>()), cache_(std::make_shared<JniClassCache>()) {
+JniBackend::JniBackend(JavaVM* vm, jclass playerClass)
+    : shared_(std::make_shared<JniShared>()), cache_(std::make_shared<JniClassCache>()) {
   if (!vm) throw JavaError("no Java VM given");
   shared_->vm = vm;
   InitReflection(*shared_, shared_->Env());
 
   try {
-    auto player = std::static_pointer_cast<JniClassPeer>(FindClass(PINCUT_JAVA_PLAYER_CLASS));
+    auto player = std::static_pointer_cast<JniClassPeer>(playerClass ? Adopt(PINCUT_JAVA_PLAYER_CLASS, playerClass)
+                                                                     : FindClass(PINCUT_JAVA_PLAYER_CLASS));
+    KeepClassLoader(player->type()->handle());
     JNIEnv* env = shared_->Env();
     JNINativeMethod native{const_cast<char*>("sendMessage"),
                            const_cast<char*>("(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V"),
@@ -134,6 +137,36 @@ JniBackend::~JniBackend() = default;
 
 bool JniBackend::messagesBound() const { return messagesBound_; }
 
+bool JniBackend::hasClassLoader() const { return shared_->classLoader != nullptr; }
+
+void JniBackend::KeepClassLoader(jclass type) {
+  JNIEnv* env = shared_->Env();
+  LocalFrame frame(env, 4);
+  jmethodID getLoader = env->GetMethodID(shared_->classClass, "getClassLoader", "()Ljava/lang/ClassLoader;");
+  ThrowIfPending(*shared_, env, "Class.getClassLoader");
+  jobject loader = env->CallObjectMethod(type, getLoader);
+  ThrowIfPending(*shared_, env, "the player class's loader");
+  // Null is the bootstrap loader: FindClass serves as well as anything then.
+  if (!loader) return;
+  jclass loaderClass = env->FindClass("java/lang/ClassLoader");
+  ThrowIfPending(*shared_, env, "Java runtime class java/lang/ClassLoader missing");
+  jmethodID loadClass = env->GetMethodID(loaderClass, "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;");
+  ThrowIfPending(*shared_, env, "ClassLoader.loadClass");
+  jobject global = env->NewGlobalRef(loader);
+  if (!global) throw JavaError("Java VM out of memory for global references");
+  shared_->loaderLoadClass = loadClass;
+  shared_->classLoader = global;
+}
+
+std::shared_ptr<JavaClassPeer> JniBackend::Adopt(std::string_view name, jclass type) {
+  auto global = static_cast<jclass>(shared_->Env()->NewGlobalRef(type));
+  if (!global) throw JavaError("Java VM out of memory for global references");
+  auto peer = std::make_shared<JniClass>(shared_, global, std::string(name));
+  std::lock_guard lock(cache_->mutex);
+  auto [it, added] = cache_->classes.insert_or_assign(std::string(name), peer);
+  return std::make_shared<JniClassPeer>(it->second);
+}
+
 std::shared_ptr<JavaClassPeer> JniBackend::FindClass(std::string_view name) {
   {
     std::lock_guard lock(cache_->mutex);
@@ -144,7 +177,14 @@ std::shared_ptr<JavaClassPeer> JniBackend::FindClass(std::string_view name) {
   jclass global = nullptr;
   {
     LocalFrame frame(env, 4);
-    jclass local = env->FindClass(Slashed(name).c_str());
+    jclass local = nullptr;
+    if (shared_->classLoader) {
+      jstring dotted = NewJavaString(env, name);
+      ThrowIfPending(*shared_, env);
+      local = static_cast<jclass>(env->CallObjectMethod(shared_->classLoader, shared_->loaderLoadClass, dotted));
+    } else {
+      local = env->FindClass(Slashed(name).c_str());
+    }
     ThrowIfPending(*shared_, env, "class " + std::string(name) + " not found");
     if (!local) throw JavaError("class " + std::string(name) + " not found");
     global = static_cast<jclass>(env->NewGlobalRef(local));

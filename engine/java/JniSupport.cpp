@@ -57,6 +57,7 @@ JniShared::~JniShared() {
     JNIEnv* env = Env();
     for (jclass c : {classClass, throwableClass, stringClass, longArrayClass, intClass})
       if (c) env->DeleteGlobalRef(c);
+    if (classLoader) env->DeleteGlobalRef(classLoader);
   } catch (const JavaError&) {
     // The VM is gone with the process; nothing to give back.
   }

@@ -40,6 +40,12 @@ struct JniShared {
   jmethodID fieldGetModifiers = nullptr;
   jmethodID fieldGetType = nullptr;
   jmethodID throwableToString = nullptr;
+  // The class loader of the player class, once the backend has found it: every
+  // later class is resolved through it. A thread the game attached itself sees
+  // only the system class loader through FindClass, which on a phone does not
+  // reach the app's classes.
+  jobject classLoader = nullptr;
+  jmethodID loaderLoadClass = nullptr;
 
   // The calling thread's environment, attaching the thread (as a daemon, so it
   // never holds the VM open) when it is not attached yet.

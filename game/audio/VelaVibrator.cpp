@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/java/JavaClass.h"
@@ -52,7 +53,11 @@ void VelaVibrator::Awake() {
   try {
     plugin = JavaClass("com.game.util.VelaAndroidVibrator").CallStatic<JavaObject>("instance");
   } catch (const JavaError& e) {
-    Log::Game(e.what());
+    // On a phone a missing plugin is a broken build, not a platform without one.
+    if (Application::platform == RuntimePlatform::Android)
+      Log::Error(std::string("vibration plugin unavailable: ") + e.what());
+    else
+      Log::Game(e.what());
   }
 }
 

@@ -39,3 +39,8 @@ function(pincut_jvm_test name)
   target_compile_definitions(${name} PRIVATE PINCUT_HOST_JAR="${jar}")
   add_dependencies(${name} pincut_host_standins)
 endfunction()
+
+# The player class alone, for a host whose build lacks the vibration plugin.
+add_jar(pincut_host_player_only
+  SOURCES ${_standins_gen}/${_player_dir}/${PINCUT_PLAYER_NAME}.java
+  OUTPUT_DIR ${PROJECT_BINARY_DIR}/java)

@@ -89,7 +89,8 @@ TEST_F(VibratorTest, WithoutThePluginEveryVibrationIsANoOp) {
   LogCapture log;
   VelaVibrator* v = Wire(scene->CreateObject("VelaVibrator"), ok, field);
   EXPECT_FALSE(VelaVibrator::plugin) << "an earlier plugin kept";
-  EXPECT_TRUE(log.Contains(LogChannel::Game, "vibrator plugin unavailable"));
+  EXPECT_TRUE(log.Contains(LogChannel::Error, "vibration plugin unavailable: ")) << "a phone build without its plugin is broken";
+  EXPECT_TRUE(log.Contains(LogChannel::Error, "vibrator plugin unavailable"));
   HostCalls();
   EXPECT_NO_THROW({
     v->VibrateCustom();
