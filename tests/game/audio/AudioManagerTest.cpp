@@ -32,6 +32,48 @@ TEST_F(AudioManagerTest, MutingSilencesNewEffectsAndTheBackground) {
   EXPECT_THAT(Played(), ElementsAre(0, 2));
 }
 
+// What the mixer would send to the speaker now: the sum of a short stretch.
+float Heard() {
+  std::vector<float> out(2 * 64);
+  AudioMixer::Get().Mix(out.data(), 64);
+  float sum = 0;
+  for (float v : out) sum += v;
+  return sum;
+}
+
+std::shared_ptr<AudioClip> Constant(const char* name, float level) {
+  auto clip = AudioClip::Create(name, 44100 * 10, 1, 44100);
+  std::fill(clip->data.begin(), clip->data.end(), level);
+  return clip;
+}
+
+TEST_F(AudioManagerTest, MutingSilencesTheBackgroundAlreadyPlayingWhileEffectsPlayOn) {
+  AudioMixer::Get().StopAll();
+  MakeAudio();
+  audio->clips[0] = Constant("effect", 0.25f);
+  backgroundSound->clip = Constant("background", 0.5f);
+  backgroundSound->loop = true;
+  Frame();
+  backgroundSound->Play();
+  Frame();
+  const float background = Heard();
+  ASSERT_GT(background, 0) << "the background is not heard";
+  audio->PlayAudio(0);
+  Frame();
+  const float both = Heard();
+  const float effect = both - background;
+  ASSERT_GT(effect, 0) << "the effect is not heard";
+
+  audio->isMute(true);
+  Frame();
+  EXPECT_TRUE(backgroundSound->isPlaying()) << "muting is not stopping";
+  EXPECT_NEAR(Heard(), effect, 0.01f * effect) << "background " << background << ", effect " << effect;
+  audio->isMute(false);
+  Frame();
+  EXPECT_NEAR(Heard(), both, 0.01f * both);
+  AudioMixer::Get().StopAll();
+}
+
 TEST_F(AudioManagerTest, EffectsOfOneFrameTakeTheirOwnSources) {
   MakeAudio();
   Frame();

@@ -106,6 +106,7 @@ TEST_F(HostTest, ARewardRunsOnlyOnASuccessAndAMissingHandlerIsHarmless) {
     const char* outcome;
     bool withSuccess, withFail;
     int successes, failures;
+    bool twoHandlerForm = false;  // ShowVideo(success, fail) even when fail is null
   };
   const Case cases[] = {
       {"OnShowVideoSuccessed", false, false, 0, 0},  // ShowVideo(null)
@@ -113,14 +114,17 @@ TEST_F(HostTest, ARewardRunsOnlyOnASuccessAndAMissingHandlerIsHarmless) {
       {"OnShowVideoFailed", true, false, 0, 0},     {"OnShowVideoFailed", true, true, 0, 1},
       {"OnShowVideoFailed", false, true, 0, 1},  // ShowVideo(null, fail)
       {"OnShowVideoSuccessed", true, true, 1, 0},
+      {"OnShowVideoFailed", true, false, 0, 0, true},  // ShowVideo(success, null)
+      {"OnShowVideoSuccessed", true, false, 1, 0, true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.outcome) + (c.withSuccess ? " +success" : "") + (c.withFail ? " +fail" : ""));
+    SCOPED_TRACE(std::string(c.outcome) + (c.withSuccess ? " +success" : "") + (c.withFail ? " +fail" : "") +
+                 (c.twoHandlerForm ? " (two-handler form)" : ""));
     host.CallStatic("videoOutcome", c.outcome);
     int successes = 0, failures = 0;
     ADHelper::Action success = c.withSuccess ? ADHelper::Action([&] { ++successes; }) : nullptr;
     ADHelper::Action fail = c.withFail ? ADHelper::Action([&] { ++failures; }) : nullptr;
-    if (c.withFail)
+    if (c.withFail || c.twoHandlerForm)
       ADHelper::ShowVideo(success, fail);
     else
       ADHelper::ShowVideo(success);

@@ -354,6 +354,15 @@ TEST_F(HostTest, AHandlerThatThrowsStillEmptiesTheSlots) {
   EXPECT_EQ(later, 1);
 }
 
+TEST_F(HostTest, CancelVirateWithoutAVibratorServiceRaisesToItsCaller) {
+  host.CallStatic("answer", "getSystemService", "none");
+  HostCalls();
+  LogCapture log;
+  EXPECT_THROW(bridge->CancelVirate(), JavaError) << "a host failure here is the caller's to see";
+  EXPECT_THAT(HostCalls(), ElementsAre("getSystemService(\"vibrator\")"));
+  EXPECT_FALSE(log.Contains(LogChannel::Game, "cancel")) << "swallowed as a guarded call";
+}
+
 TEST_F(HostTest, OnlyTheDeclaredMessagesReachTheBridge) {
   LogCapture log;
   bool ran = false;
