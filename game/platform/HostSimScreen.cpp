@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/java/HostMessages.h"
@@ -83,7 +84,10 @@ void HostSimScreen::ShowInterstitial(int kind) {
   SceneObject* panel = Panel(root, "Interstitial", vec2(0.5f), vec2(0.5f), vec2(800, 500));
   Label(panel, "Interstitial ad " + std::to_string(kind), 48);
   Ref<SceneObject> self(panel);
-  CloseButton(panel, "Close")->onClick.AddListener([self] { Scene::Destroy(self); });
+  CloseButton(panel, "Close")->onClick.AddListener([self, kind] {
+    Log::Game("host-sim: interstitial " + std::to_string(kind) + " closed");
+    Scene::Destroy(self);
+  });
 }
 
 void HostSimScreen::ShowBanner(const std::string& where) {
@@ -114,6 +118,7 @@ void HostSimScreen::ShowVideo(int id) {
   SceneObject* root = Canvas();
   if (!root) {
     // Nowhere to show it: the host cannot play the video.
+    Log::Game("host-sim: rewarded video " + std::to_string(id) + " could not be shown");
     HostMessages::Post(kBridgeObject, "OnShowVideoFailed", std::to_string(id));
     return;
   }
@@ -151,6 +156,7 @@ void HostSimVideo::Close() {
 
 void HostSimVideo::Answer(bool watched) {
   answered_ = true;
+  Log::Game("host-sim: rewarded video " + std::to_string(id) + (watched ? " watched" : " closed early"));
   HostMessages::Post(kBridgeObject, watched ? "OnShowVideoSuccessed" : "OnShowVideoFailed", std::to_string(id));
   Scene::Destroy(gameObject());
 }

@@ -81,6 +81,7 @@ TEST_F(HostSimTest, ThePhoneBridgeFindsTheStandInAndSaysItIsADevelopmentAid) {
 
 TEST_F(HostSimTest, ARewardedVideoWatchedToTheEndRewardsEvenWhilePaused) {
   scene.clock().timeScale = 0;
+  LogCapture log;
   int successes = 0, failures = 0;
   ADHelper::ShowVideo([&] { ++successes; }, [&] { ++failures; });
   EXPECT_THAT(Overlays(), ElementsAre("RewardedVideo"));
@@ -89,6 +90,7 @@ TEST_F(HostSimTest, ARewardedVideoWatchedToTheEndRewardsEvenWhilePaused) {
   Frames(15);
   EXPECT_EQ(successes, 1);
   EXPECT_EQ(failures, 0);
+  EXPECT_TRUE(log.Contains(LogChannel::Game, "host-sim: rewarded video 1 watched"));
   EXPECT_THAT(Overlays(), IsEmpty());
   Frames(200);
   EXPECT_EQ(successes, 1);
@@ -99,8 +101,10 @@ TEST_F(HostSimTest, ClosingAVideoEarlyIsAFailure) {
   ADHelper::ShowVideo([&] { ++successes; }, [&] { ++failures; });
   Frames(30);
   ASSERT_NE(CloseOf("RewardedVideo"), nullptr);
+  LogCapture log;
   CloseOf("RewardedVideo")->Press();
   Frames(200);
+  EXPECT_TRUE(log.Contains(LogChannel::Game, "host-sim: rewarded video 1 closed early"));
   EXPECT_EQ(successes, 0);
   EXPECT_EQ(failures, 1);
   EXPECT_THAT(Overlays(), IsEmpty());
@@ -113,8 +117,10 @@ TEST_F(HostSimTest, InterstitialsAndOneBannerAtATime) {
   EXPECT_THAT(Overlays(), ElementsAre("Banner"));
   ADHelper::ShowInter();
   EXPECT_THAT(Overlays(), ElementsAre("Banner", "Interstitial"));
+  LogCapture log;
   CloseOf("Interstitial")->Press();
   Frames(1);
+  EXPECT_TRUE(log.Contains(LogChannel::Game, "host-sim: interstitial 1 closed"));
   EXPECT_THAT(Overlays(), ElementsAre("Banner"));
   ADHelper::CloseBanner();
   Frames(1);
