@@ -63,7 +63,7 @@ constexpr std::array kFlags = {
     FlagSpec{"--level", "Kind/N", "start at level N of Kind (Small, Boss or Reward)", true, ApplyLevel},
     FlagSpec{"--data-dir", "DIR", "keep the preferences in DIR (default $XDG_DATA_HOME/pincut)", true,
              [](Options& o, std::string_view v) { return SetText(&Options::dataDir, o, v); }},
-    FlagSpec{"--seed", "N", "seed the random stream, so that a run repeats", true, ApplySeed},
+    FlagSpec{"--seed", "N", "seed the random stream, so that a run repeats (default: the clock)", true, ApplySeed},
     FlagSpec{"--script", "FILE", "play the scripted input in FILE", true,
              [](Options& o, std::string_view v) { return SetText(&Options::scriptFile, o, v); }},
     FlagSpec{"--report", "", "print one JSON line of game state after the last frame", true,

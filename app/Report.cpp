@@ -1,6 +1,9 @@
 #include "app/Report.h"
 
+#include <cstdio>
+
 #include "engine/core/Scene.h"
+#include "engine/physics/SimulationHash.h"
 #include "engine/prefs/Preferences.h"
 #include "game/GameSession.h"
 
@@ -17,15 +20,29 @@ struct ReportField {
 // A new field of the report is one line here.
 const ReportField kFields[] = {
     {"frame", [](const ReportContext& c) { return Json(c.scene.clock().frameCount); }},
+    {"seed", [](const ReportContext& c) { return c.options.seed ? Json(*c.options.seed) : Json(); }},
     {"prefs", [](const ReportContext&) { return Json(Preferences::Store().isPersistent() ? "file" : "memory"); }},
 };
+
+// The simulation and the play state the game reports, as 16 hex digits: two
+// runs agree on it exactly when they agree on every body, particle and field.
+std::string StateHash(const Scene& scene, const Json& play) {
+  uint64_t hash = SimulationHash(scene);
+  hash = HashText(hash, play.dump());
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+  return text;
+}
 
 }  // namespace
 
 Json BuildReport(const ReportContext& context) {
   Json report = Json::object();
   for (const ReportField& field : kFields) report[field.name] = field.value(context);
-  AddGameReport(report);
+  Json play = Json::object();
+  AddGameReport(play);
+  report["stateHash"] = StateHash(context.scene, play);
+  report.update(play);
   return report;
 }
 

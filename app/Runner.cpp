@@ -3,6 +3,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -12,9 +13,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/platform/Desktop.h"
 #include "engine/prefs/Preferences.h"
-#include "engine/input/ScriptedInput.h"
 #include "game/GameSession.h"
 #include "game/platform/HostSim.h"
 
@@ -69,6 +70,11 @@ bool RunWindowed(Scene& scene, const Options& options, bool& opened, const std::
   return WritePng(last, options.screenshotFile);
 }
 
+uint64_t ClockSeed() {
+  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  return uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()) ^ (uint64_t(getpid()) << 40);
+}
+
 }  // namespace
 
 std::filesystem::path DefaultDataDir() {
@@ -88,7 +94,7 @@ std::filesystem::path DefaultDataDir() {
 bool StartSession(Scene& scene, const Options& options) {
   GameStart start;
   if (!options.levelKind.empty()) {
-    start.testKind = options.levelKind == "Boss" ? LevelType::Boss
+    start.testKind = options.levelKind == "Boss"     ? LevelType::Boss
                      : options.levelKind == "Reward" ? LevelType::Reward
                                                      : LevelType::Small;
     start.testNumber = options.levelNumber;
@@ -119,7 +125,10 @@ int RunProgram(Options options) {
   const bool wantsWindow = !options.isHeadless || !options.screenshotFile.empty();
   int exitCode = 0;
   Log::SetKeepGameLog(options.isLogAll);
-  if (options.seed) Random::InitState(*options.seed);
+  // Without --seed every session draws its own levels and prizes; the report
+  // names the seed so that such a session can still be replayed.
+  if (!options.seed) options.seed = ClockSeed();
+  Random::InitState(*options.seed);
   // A store that cannot be opened has said why on the error channel; the session then runs on memory.
   Preferences::Open(options.dataDir.empty() ? DefaultDataDir().string() : options.dataDir);
 

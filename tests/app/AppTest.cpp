@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -51,7 +52,10 @@ struct Result {
 // Environment changes for one run: a value sets the variable, nullopt removes it.
 using EnvChanges = std::map<std::string, std::optional<std::string>>;
 
-Result RunPincut(const std::vector<std::string>& args, const EnvChanges& env = {}) {
+// Every run is seeded unless a test is about the seed itself, so that each
+// one repeats (an unseeded session draws its seed from the clock).
+Result RunPincut(std::vector<std::string> args, const EnvChanges& env = {}, bool isSeeded = true) {
+  if (isSeeded) args.insert(args.begin(), {"--seed", "17"});
   TempDir io;
   const fs::path outFile = io / "out", errFile = io / "err";
   const pid_t pid = fork();
@@ -123,8 +127,7 @@ TEST(Program, DebugShowsTheLevelPanelAndItJumps) {
     bool isShown;
     std::string kind, level;
   };
-  for (const Case& c : {Case{{}, false, "Small", "Level/Small/1"},
-                        Case{{"--debug"}, true, "Small", "Level/Small/1"},
+  for (const Case& c : {Case{{}, false, "Small", "Level/Small/1"}, Case{{"--debug"}, true, "Small", "Level/Small/1"},
                         Case{{"--debug", "--script", script.string()}, true, "Boss", "Level/Boss/1"}}) {
     TempDir run;
     std::vector<std::string> args = common;
@@ -221,5 +224,98 @@ TEST(Program, AStoreThatCannotBeCreatedLeavesTheSessionInMemory) {
   EXPECT_EQ(nlohmann::json::parse(r.out, nullptr, false).value("prefs", ""), "memory") << r.out;
   EXPECT_NE(r.err.find("preferences"), std::string::npos) << r.err;
 }
+
+TEST(Program, TheReportNamesTheSeedAndAnUnseededRunDrawsItsOwn) {
+  const std::vector<std::string> run{"--headless", "--frames", "2", "--report"};
+  const auto seedOf = [&](std::vector<std::string> extra, bool isSeeded) {
+    TempDir data;
+    std::vector<std::string> args = run;
+    args.insert(args.end(), {"--data-dir", data.path().string()});
+    args.insert(args.end(), extra.begin(), extra.end());
+    const Result r = RunPincut(args, {}, isSeeded);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    return nlohmann::json::parse(r.out, nullptr, false).value("seed", nlohmann::json());
+  };
+  EXPECT_EQ(seedOf({"--seed", "0"}, false), 0u);
+  EXPECT_EQ(seedOf({"--seed", "18446744073709551615"}, false), UINT64_MAX);
+  const nlohmann::json first = seedOf({}, false), second = seedOf({}, false);
+  ASSERT_TRUE(first.is_number_unsigned()) << first;
+  EXPECT_NE(first, second) << "two players do not share one random stream";
+}
+
+// The last line of a walkthrough names its last frame.
+int LastScriptFrame(const fs::path& script) {
+  std::ifstream in(script);
+  int last = 0;
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty() && std::isdigit(static_cast<unsigned char>(line[0]))) last = std::max(last, std::stoi(line));
+  return last;
+}
+
+struct Walkthrough {
+  std::string level;  // Kind/N
+  fs::path script;
+  // Drawing costs seconds a run under the software renderer: the first
+  // walkthrough of each kind is also replayed drawn, the rest headless only.
+  bool isAlsoDrawn = false;
+};
+void PrintTo(const Walkthrough& w, std::ostream* os) { *os << w.level; }
+
+std::vector<Walkthrough> ShippedWalkthroughs() {
+  std::vector<Walkthrough> out;
+  const fs::path scripts = fs::path(PINCUT_SOURCE_DIR) / "assets/scripts";
+  for (const char* kind : {"Small", "Boss", "Reward"}) {
+    std::vector<std::pair<int, fs::path>> numbered;
+    std::error_code ec;
+    for (const auto& file : fs::directory_iterator(scripts / kind, ec)) {
+      const std::string stem = file.path().stem().string();
+      if (file.path().extension() == ".txt" && !stem.empty() &&
+          stem.find_first_not_of("0123456789") == std::string::npos)
+        numbered.emplace_back(std::stoi(stem), file.path());
+    }
+    std::sort(numbered.begin(), numbered.end());
+    for (const auto& [n, path] : numbered)
+      out.push_back({std::string(kind) + "/" + std::to_string(n), path, &path == &numbered.front().second});
+  }
+  return out;
+}
+
+class WalkthroughReplay : public testing::TestWithParam<Walkthrough> {};
+
+// A replay repeats: the same script, seed and frame count give the same
+// report, hash included, in another process and with the frames drawn.
+TEST_P(WalkthroughReplay, RepeatsToTheSameStateHash) {
+  const Walkthrough& w = GetParam();
+  const int frames = LastScriptFrame(w.script) + 120;
+  const auto play = [&](int frameCount, bool isDrawn) {
+    TempDir data;
+    std::vector<std::string> args{"--frames", std::to_string(frameCount), "--report",   "--level",           w.level,
+                                  "--script", w.script.string(),          "--data-dir", data.path().string()};
+    if (isDrawn) {
+      args.insert(args.end(), {"--screenshot", (data / "shot.png").string()});
+    } else {
+      args.push_back("--headless");
+    }
+    const Result r = RunPincut(args, {{"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"}});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    return r.out;
+  };
+  const std::string once = play(frames, false);
+  const auto report = nlohmann::json::parse(once, nullptr, false);
+  ASSERT_TRUE(report.is_object()) << once;
+  EXPECT_EQ(report.value("stateHash", "").size(), 16u) << once;
+  EXPECT_EQ(play(frames, false), once) << "in another process";
+  if (w.isAlsoDrawn) {
+    EXPECT_EQ(play(frames, true), once) << "drawn";
+  }
+  const auto earlier = nlohmann::json::parse(play(frames - 30, false), nullptr, false);
+  EXPECT_NE(earlier.value("stateHash", ""), report.value("stateHash", "")) << "the hash follows the play";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, WalkthroughReplay, testing::ValuesIn(ShippedWalkthroughs()), [](const auto& info) {
+  std::string name = info.param.level;
+  name.erase(std::remove(name.begin(), name.end(), '/'), name.end());
+  return name;
+});
 
 }  // namespace
