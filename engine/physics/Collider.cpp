@@ -113,6 +113,11 @@ void Collider::SetCenter(vec3 center) {
   Changed();
 }
 
+void Collider::SetMaterial(const PhysicsMaterial& material) {
+  material_ = material;
+  Changed();
+}
+
 void Collider::Changed() {
   if (world_) world_->ColliderChanged(this);
 }
@@ -130,6 +135,7 @@ WorldShape Collider::worldShape() const {
 void Collider::Fields(FieldVisitor& v) {
   Field(v, "isTrigger", isTrigger_);
   Field(v, "center", center_);
+  Field(v, "material", material_);
 }
 
 void Collider::OnEnable() {

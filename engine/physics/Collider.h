@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/physics/PhysicsMaterial.h"
 
 namespace pincut {
 
@@ -15,7 +16,7 @@ struct ColliderShape {
   enum class Kind { Sphere, Box, Capsule, Cylinder };
   Kind kind = Kind::Sphere;
   vec3 center{0};
-  vec3 size{1};        // box: full edge lengths
+  vec3 size{1};         // box: full edge lengths
   float radius = 0.5f;  // sphere, capsule, cylinder
   float height = 2.0f;  // capsule (caps included), cylinder
   int direction = 1;    // capsule, cylinder: axis 0 = x, 1 = y, 2 = z
@@ -52,6 +53,8 @@ class Collider : public Component {
   void SetTrigger(bool trigger);
   vec3 center() const { return center_; }
   void SetCenter(vec3 center);
+  const PhysicsMaterial& material() const { return material_; }
+  void SetMaterial(const PhysicsMaterial& material);
 
   // The body this collider belongs to, or null when it is static.
   RigidBody* attachedRigidbody() const;
@@ -69,6 +72,7 @@ class Collider : public Component {
 
   vec3 center_{0};
   bool isTrigger_ = false;
+  PhysicsMaterial material_;
 
  private:
   friend class PhysicsWorld;

@@ -3,6 +3,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/FixedJoint.h"
+#include "engine/physics/HingeJoint.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/rope/Rope.h"
@@ -32,6 +34,9 @@ void RegisterPhysicsTypes() {
   TypeRegistry::Register<BoxCollider>("BoxCollider");
   TypeRegistry::Register<CapsuleCollider>("CapsuleCollider");
   TypeRegistry::Register<CylinderCollider>("CylinderCollider");
+  TypeRegistry::RegisterAbstract<Joint>("Joint");
+  TypeRegistry::Register<HingeJoint>("HingeJoint");
+  TypeRegistry::Register<FixedJoint>("FixedJoint");
   TypeRegistry::Register<RopeSolver>("RopeSolver");
   TypeRegistry::Register<Rope>("Rope");
 }

@@ -17,7 +17,7 @@ class Physics {
   static void SetGravity(vec3 g);
 };
 
-// Registers RigidBody, the colliders, RopeSolver and Rope for content files.
+// Registers RigidBody, the colliders, the joints, RopeSolver and Rope for content files.
 void RegisterPhysicsTypes();
 
 }  // namespace pincut

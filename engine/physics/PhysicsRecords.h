@@ -11,6 +11,7 @@
 
 namespace pincut {
 class Collider;
+class Joint;
 class RigidBody;
 }  // namespace pincut
 
@@ -60,6 +61,26 @@ struct BodyRecord {
   vec3 scale{1};
   bool inWorld = false;
   uint64_t version = ~uint64_t(0);
+  // Counts the changes that joints on this body must be remade for (shape,
+  // centre of mass, dynamic or kinematic).
+  uint32_t generation = 0;
+};
+
+struct JointRecord {
+  Joint* joint = nullptr;  // unregisters itself before it goes
+  bool named = false;      // a connected body was seen; false: joined to the world
+  // The joint frame in each side's object frame (position and rotation, no
+  // scale), fixed when the bodies were first joined.
+  bool framesValid = false;
+  btTransform objectFrameA = btTransform::getIdentity();
+  btTransform objectFrameB = btTransform::getIdentity();
+
+  std::unique_ptr<btTypedConstraint> constraint;
+  bool inWorld = false;
+  BodyRecord* a = nullptr;
+  BodyRecord* b = nullptr;  // null: the world
+  uint32_t generationA = 0, generationB = 0;
+  uint64_t versionA = 0, versionB = 0;  // transform versions, to wake a side a kinematic one moved
 };
 
 }  // namespace pincut::detail

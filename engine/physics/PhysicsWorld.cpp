@@ -9,6 +9,7 @@
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactTracker.h"
+#include "engine/physics/Joint.h"
 #include "engine/physics/PhysicsRecords.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/ShapeBuilder.h"
@@ -70,6 +71,37 @@ int Depth(const Transform* t) {
   return d;
 }
 
+const PhysicsMaterial& MaterialOf(const btCollisionObjectWrapper* w, int index) {
+  static const PhysicsMaterial kDefault;
+  auto* rec = static_cast<const ColliderRecord*>(w->getCollisionShape()->getUserPointer());
+  if (!rec) rec = PhysicsWorld::RecordOf(w->getCollisionObject(), index);
+  return rec && rec->collider ? rec->collider->material() : kDefault;
+}
+
+// Bullet asks this for contacts of objects flagged with a custom material (any
+// of their colliders has one); the wrappers name the very child colliders that
+// touch, so a compound can have a rubber tyre and a wooden frame.
+bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                      const btCollisionObjectWrapper* w1, int, int index1) {
+  const PhysicsMaterial& a = MaterialOf(w0, index0);
+  const PhysicsMaterial& b = MaterialOf(w1, index1);
+  cp.m_combinedFriction = CombinedFriction(a, b);
+  cp.m_combinedRestitution = CombinedBounciness(a, b);
+  return true;
+}
+
+bool AnyMaterial(const std::vector<ColliderRecord*>& solids) {
+  for (const ColliderRecord* c : solids)
+    if (!c->collider->material().IsDefault()) return true;
+  return false;
+}
+
+void FlagMaterial(btCollisionObject& o, bool custom) {
+  const int flags = o.getCollisionFlags();
+  o.setCollisionFlags(custom ? flags | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK
+                             : flags & ~btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+}
+
 btTransform BodyPose(const Transform* t, vec3 com) {
   const quat r = t->rotation();
   return ToBt(t->position() + r * com, r);
@@ -86,8 +118,7 @@ struct PhysicsWorld::Bullet {
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 };
 
-PhysicsWorld::PhysicsWorld(Scene&)
-    : bt_(std::make_unique<Bullet>()), contacts_(std::make_unique<ContactTracker>()) {
+PhysicsWorld::PhysicsWorld(Scene&) : bt_(std::make_unique<Bullet>()), contacts_(std::make_unique<ContactTracker>()) {
   btDiscreteDynamicsWorld& w = bt_->world;
   w.setGravity(ToBt(gravity_));
   w.getSolverInfo().m_numIterations = 6;
@@ -96,11 +127,17 @@ PhysicsWorld::PhysicsWorld(Scene&)
   w.setForceUpdateAllAabbs(false);
   w.setInternalTickCallback(&PhysicsWorld::PreTickCallback, this, true);
   w.setInternalTickCallback(&PhysicsWorld::PostTickCallback, this, false);
+  gContactAddedCallback = &CombineMaterials;
 }
 
 PhysicsWorld::~PhysicsWorld() {
   // The scene removes its objects first; whatever is still registered (objects
   // kept outside the scene's tree) is cut loose here.
+  for (auto& rec : joints_) {
+    if (rec->inWorld) bt_->world.removeConstraint(rec->constraint.get());
+    rec->joint->world_ = nullptr;
+    rec->joint->record_ = nullptr;
+  }
   for (auto& rec : colliders_) {
     if (rec->object && rec->object->getBroadphaseHandle()) bt_->world.removeCollisionObject(rec->object.get());
     rec->collider->world_ = nullptr;
@@ -120,7 +157,8 @@ void PhysicsWorld::SetGravity(vec3 g) {
   bt_->world.setGravity(ToBt(g));
   // Bullet's own update skips sleeping bodies.
   for (auto& rec : bodies_)
-    if (rec->rb && !rec->body->isKinematic()) rec->rb->setGravity(rec->body->useGravity() ? ToBt(g) : btVector3(0, 0, 0));
+    if (rec->rb && !rec->body->isKinematic())
+      rec->rb->setGravity(rec->body->useGravity() ? ToBt(g) : btVector3(0, 0, 0));
 }
 
 void PhysicsWorld::SetSubsteps(int n) { substeps_ = std::clamp(n, 1, 16); }
@@ -141,6 +179,12 @@ void PhysicsWorld::Add(RigidBody* body) {
 void PhysicsWorld::Remove(RigidBody* body) {
   BodyRecord* rec = body->record_;
   if (!rec) return;
+  for (auto& j : joints_)
+    if (j->a == rec || j->b == rec) {
+      DropJoint(*j);
+      // Back at the poses of the moment both sides return.
+      j->framesValid = false;
+    }
   RemoveBodyFromWorld(*rec);
   for (auto& c : colliders_)
     if (c->owner == rec) {
@@ -214,6 +258,24 @@ void PhysicsWorld::KinematicChanged(RigidBody* body) {
   rb->clearForces();
   ApplyBodyProps(*rec);
   if (was) AddBodyToWorld(*rec);
+}
+
+void PhysicsWorld::Add(Joint* joint) {
+  if (joint->record_) return;
+  auto rec = std::make_unique<detail::JointRecord>();
+  rec->joint = joint;
+  joint->record_ = rec.get();
+  joint->world_ = this;
+  joints_.push_back(std::move(rec));
+}
+
+void PhysicsWorld::Remove(Joint* joint) {
+  detail::JointRecord* rec = joint->record_;
+  if (!rec) return;
+  DropJoint(*rec);
+  joint->record_ = nullptr;
+  joint->world_ = nullptr;
+  joints_.erase(std::find_if(joints_.begin(), joints_.end(), [rec](auto& r) { return r.get() == rec; }));
 }
 
 void PhysicsWorld::AddListener(PhysicsStepListener* listener) {
@@ -325,7 +387,9 @@ void PhysicsWorld::ApplyBodyProps(BodyRecord& rec) {
   rb->setDamping(1.0f - std::exp(-std::max(0.0f, b->drag_)), 1.0f - std::exp(-std::max(0.0f, b->angularDrag_)));
   rb->setFriction(kFriction);
   rb->setRestitution(0);
+  FlagMaterial(*rb, AnyMaterial(rec.solids));
   rb->setSleepingThresholds(kSleepLinear, kSleepAngular);
+  ++rec.generation;
   rec.tag.ownerBody = rec.id;
   rec.tag.isTrigger = false;
   rb->setUserPointer(&rec.tag);
@@ -391,6 +455,7 @@ void PhysicsWorld::RebuildCollider(ColliderRecord& rec) {
     rec.object->setCollisionFlags(rec.object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
   rec.object->setFriction(kFriction);
   rec.object->setRestitution(0);
+  FlagMaterial(*rec.object, !rec.tag.isTrigger && !c->material().IsDefault());
   rec.tag.kind = ObjectKind::Static;
   rec.tag.ownerBody = 0;
   rec.object->setUserPointer(&rec.tag);
@@ -418,8 +483,10 @@ void PhysicsWorld::RebuildBody(BodyRecord& rec) {
     com += v * ToGlm(c->offset.getOrigin());
     total += v;
   }
-  if (total > 0) com /= total;
-  else if (!rec.solids.empty()) com = ToGlm(rec.solids[0]->offset.getOrigin());
+  if (total > 0)
+    com /= total;
+  else if (!rec.solids.empty())
+    com = ToGlm(rec.solids[0]->offset.getOrigin());
   rec.com = com;
   const btTransform shift(btQuaternion::getIdentity(), ToBt(-com));
   for (ColliderRecord* c : rec.solids) c->offset = shift * c->offset;
@@ -534,12 +601,111 @@ void PhysicsWorld::Sync() {
   for (auto& rec : colliders_)
     if (!rec->owner && !rec->dirty && rec->object && rec->collider->transform()->version() != rec->version)
       PlaceStatic(*rec);
-  if (!anyDirty_) return;
-  anyDirty_ = false;
-  for (auto& rec : colliders_)
-    if (rec->dirty) RebuildCollider(*rec);
-  for (auto& rec : bodies_)
-    if (rec->dirty) RebuildBody(*rec);
+  if (anyDirty_) {
+    anyDirty_ = false;
+    for (auto& rec : colliders_)
+      if (rec->dirty) RebuildCollider(*rec);
+    for (auto& rec : bodies_)
+      if (rec->dirty) RebuildBody(*rec);
+  }
+  if (!joints_.empty()) SyncJoints();
+}
+
+// ---------------------------------------------------------------- joints
+
+void PhysicsWorld::DropJoint(detail::JointRecord& rec) {
+  if (rec.inWorld) {
+    bt_->world.removeConstraint(rec.constraint.get());
+    rec.inWorld = false;
+    // What it held must notice that it is free.
+    if (rec.a && rec.a->rb) rec.a->rb->activate(true);
+    if (rec.b && rec.b->rb) rec.b->rb->activate(true);
+  }
+  rec.constraint.reset();
+  rec.a = rec.b = nullptr;
+}
+
+void PhysicsWorld::CaptureJointFrames(detail::JointRecord& rec) {
+  const Transform* ta = rec.a->body->transform();
+  const btTransform poseA = ToBt(ta->position(), ta->rotation());
+  const btTransform poseB = rec.b ? ToBt(rec.b->body->transform()->position(), rec.b->body->transform()->rotation())
+                                  : btTransform::getIdentity();
+  rec.objectFrameA = ToBt(rec.joint->anchor * ta->lossyScale(), rec.joint->FrameRotation());
+  rec.objectFrameB = poseB.inverse() * poseA * rec.objectFrameA;
+  rec.framesValid = true;
+}
+
+void PhysicsWorld::MakeJoint(detail::JointRecord& rec) {
+  Joint* j = rec.joint;
+  BodyRecord* a = rec.a;
+  BodyRecord* b = rec.b;
+  const btTransform frameA = btTransform(btQuaternion::getIdentity(), ToBt(-a->com)) * rec.objectFrameA;
+  const btTransform frameB =
+      b ? btTransform(btQuaternion::getIdentity(), ToBt(-b->com)) * rec.objectFrameB : rec.objectFrameB;
+  rec.constraint = j->MakeConstraint(*a->rb, b ? *b->rb : btTypedConstraint::getFixedBody(), frameA, frameB);
+  if (j->breakForce > 0) rec.constraint->setBreakingImpulseThreshold(j->breakForce * tick_);
+  j->Configure(*rec.constraint, tick_);
+  bt_->world.addConstraint(rec.constraint.get(), !j->enableCollision);
+  rec.inWorld = true;
+  rec.generationA = a->generation;
+  rec.generationB = b ? b->generation : 0;
+  a->rb->activate(true);
+  if (b) b->rb->activate(true);
+}
+
+void PhysicsWorld::SyncJoints() {
+  for (auto& r : joints_) {
+    detail::JointRecord& rec = *r;
+    Joint* j = rec.joint;
+    RigidBody* own = j->gameObject()->GetComponent<RigidBody>();
+    BodyRecord* a = own && own->world_ == this ? own->record_ : nullptr;
+    BodyRecord* b = nullptr;
+    RigidBody* other = j->connectedBody.get();
+    // Code may name the other body after adding the joint; once named, a joint
+    // whose other body is destroyed is gone rather than joined to the world.
+    if (other) rec.named = true;
+    bool gone = false;
+    if (rec.named) {
+      gone = !other;
+      b = other && other->world_ == this ? other->record_ : nullptr;
+      if (!b) a = nullptr;
+    }
+    if (gone || !a || !a->inWorld || (b && !b->inWorld) || a == b) {
+      if (rec.constraint) DropJoint(rec);
+      if (!a || (!b && rec.named)) rec.framesValid = false;
+      continue;
+    }
+    if (rec.constraint &&
+        (rec.a != a || rec.b != b || rec.generationA != a->generation || (b && rec.generationB != b->generation)))
+      DropJoint(rec);
+    const bool anyDynamic = a->tag.kind == ObjectKind::Dynamic || (b && b->tag.kind == ObjectKind::Dynamic);
+    rec.a = a;
+    rec.b = b;
+    // Two frozen sides are not joined yet, but their relation is taken now, so
+    // that a later switch to dynamic holds the pose they were placed in.
+    if (!rec.framesValid) CaptureJointFrames(rec);
+    if (!rec.constraint && anyDynamic) MakeJoint(rec);
+    if (!rec.constraint) continue;
+    // A kinematic side that moved carries a sleeping partner along.
+    const uint64_t va = a->body->transform()->version();
+    const uint64_t vb = b ? b->body->transform()->version() : 0;
+    if (a->tag.kind == ObjectKind::Kinematic && va != rec.versionA && b) b->rb->activate(true);
+    if (b && b->tag.kind == ObjectKind::Kinematic && vb != rec.versionB) a->rb->activate(true);
+    rec.versionA = va;
+    rec.versionB = vb;
+  }
+}
+
+void PhysicsWorld::BreakJoints() {
+  std::vector<Joint*> broken;
+  for (auto& rec : joints_)
+    if (rec->inWorld && !rec->constraint->isEnabled()) broken.push_back(rec->joint);
+  for (Joint* j : broken) {
+    j->broken_ = true;
+    j->SetEnabled(false);
+    // Disabling removes it; a joint disabled before it ever woke still must go.
+    if (j->record_) Remove(j);
+  }
 }
 
 void PhysicsWorld::PreTickCallback(btDynamicsWorld* world, float tick) {
@@ -579,12 +745,14 @@ void PhysicsWorld::WriteBack() {
 
 void PhysicsWorld::FixedStep(Scene&, float stepSeconds) {
   if (!(stepSeconds > 0)) return;
-  Sync();
   const float tick = stepSeconds / float(substeps_);
+  tick_ = tick;
+  Sync();
   for (PhysicsStepListener* l : std::vector<PhysicsStepListener*>(listeners_)) l->BeginStep(stepSeconds, substeps_);
   // Bullet counts its substeps from a float accumulator; half a tick of headroom
   // keeps the count exact and maxSubSteps caps it.
   bt_->world.stepSimulation(stepSeconds + 0.5f * tick, substeps_, tick);
+  if (!joints_.empty()) BreakJoints();
   WriteBack();
   ++stepCount_;
   contacts_->Dispatch();

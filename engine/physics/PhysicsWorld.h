@@ -15,11 +15,13 @@ class btTransform;
 namespace pincut {
 
 class Collider;
+class Joint;
 class RigidBody;
 class ContactTracker;
 namespace detail {
 struct BodyRecord;
 struct ColliderRecord;
+struct JointRecord;
 }  // namespace detail
 
 // Something that runs inside the physics step (the rope solvers): once before
@@ -74,8 +76,10 @@ class PhysicsWorld : public SceneSystem {
   void Add(Collider* collider);
   void Remove(Collider* collider);
   void ColliderChanged(Collider* collider);
-  void BodyChanged(RigidBody* body);        // mass, drag, gravity
-  void KinematicChanged(RigidBody* body);   // the flag flipped
+  void BodyChanged(RigidBody* body);       // mass, drag, gravity
+  void KinematicChanged(RigidBody* body);  // the flag flipped
+  void Add(Joint* joint);
+  void Remove(Joint* joint);
   void AddListener(PhysicsStepListener* listener);
   void RemoveListener(PhysicsStepListener* listener);
 
@@ -103,6 +107,11 @@ class PhysicsWorld : public SceneSystem {
   void PlaceTriggersOf(detail::BodyRecord& rec);
   void PlaceStatic(detail::ColliderRecord& rec);
   void WriteBack();
+  void SyncJoints();
+  void CaptureJointFrames(detail::JointRecord& rec);
+  void MakeJoint(detail::JointRecord& rec);
+  void DropJoint(detail::JointRecord& rec);
+  void BreakJoints();
 
   struct Bullet;
   std::unique_ptr<Bullet> bt_;
@@ -115,6 +124,8 @@ class PhysicsWorld : public SceneSystem {
   bool anyDirty_ = false;
   std::vector<std::unique_ptr<detail::BodyRecord>> bodies_;
   std::vector<std::unique_ptr<detail::ColliderRecord>> colliders_;
+  std::vector<std::unique_ptr<detail::JointRecord>> joints_;
+  float tick_ = 0.01f;
   std::vector<PhysicsStepListener*> listeners_;  // each removes itself when it goes
 };
 

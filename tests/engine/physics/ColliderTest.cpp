@@ -164,14 +164,24 @@ TEST(PhysicsTypes, RegisteredByNameWithTheirTemplateFields) {
   RegisterPhysicsTypes();  // harmless twice
   const std::pair<const char*, std::set<std::string>> rows[] = {
       {"RigidBody", {"mass", "isKinematic", "useGravity", "drag", "angularDrag"}},
-      {"SphereCollider", {"isTrigger", "center", "radius"}},
-      {"BoxCollider", {"isTrigger", "center", "size"}},
-      {"CapsuleCollider", {"isTrigger", "center", "radius", "height", "direction"}},
-      {"CylinderCollider", {"isTrigger", "center", "radius", "height", "direction"}},
+      {"SphereCollider",
+       {"isTrigger", "center", "material", "friction", "bounciness", "frictionCombine", "bounceCombine", "radius"}},
+      {"BoxCollider",
+       {"isTrigger", "center", "material", "friction", "bounciness", "frictionCombine", "bounceCombine", "size"}},
+      {"CapsuleCollider",
+       {"isTrigger", "center", "material", "friction", "bounciness", "frictionCombine", "bounceCombine", "radius",
+        "height", "direction"}},
+      {"CylinderCollider",
+       {"isTrigger", "center", "material", "friction", "bounciness", "frictionCombine", "bounceCombine", "radius",
+        "height", "direction"}},
+      {"HingeJoint",
+       {"connectedBody", "anchor", "breakForce", "enableCollision", "axis", "useLimits", "limits", "min", "max",
+        "useMotor", "motor", "targetVelocity", "force"}},
+      {"FixedJoint", {"connectedBody", "anchor", "breakForce", "enableCollision"}},
       {"RopeSolver", {"substeps", "damping"}},
       {"Rope",
-       {"particleCount", "resolution", "start", "end", "particleMass", "thickness", "attachments", "particle",
-        "target", "type"}},
+       {"particleCount", "resolution", "start", "end", "particleMass", "thickness", "attachments", "particle", "target",
+        "type"}},
   };
   for (const auto& [name, fields] : rows) {
     SCOPED_TRACE(name);
