@@ -1,0 +1,12 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace pincut {
+
+// The whole program for a command line (without the program's name): usage,
+// refusals and the run; returns the exit code. The executable's main and the
+// library a host app embeds both come here.
+int RunCommandLine(const std::vector<std::string>& args);
+
+}  // namespace pincut
