@@ -175,6 +175,8 @@ std::unique_ptr<PreferenceStore> PreferenceStore::MemoryOnly() {
 }
 
 PreferenceStore::~PreferenceStore() {
+  batchDepth_ = 1;
+  EndBatch();
   Checkpoint();
   CloseDatabase();
 }
@@ -243,6 +245,7 @@ PreferenceStore::OpenOutcome PreferenceStore::OpenDatabase(const std::string& na
        "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value"},
       {&statements_.deleteAll, "DELETE FROM prefs"},
       {&statements_.all, "SELECT key, value FROM prefs"},
+      {&statements_.keepRaw, "INSERT OR IGNORE INTO prefs (key, value) SELECT ?2, value FROM prefs WHERE key = ?1"},
   };
   for (auto& s : statements) {
     rc = sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.statement, nullptr);
@@ -270,7 +273,8 @@ PreferenceStore::OpenOutcome PreferenceStore::OpenDatabase(const std::string& na
 }
 
 void PreferenceStore::CloseDatabase() {
-  for (sqlite3_stmt** s : {&statements_.get, &statements_.set, &statements_.deleteAll, &statements_.all}) {
+  for (sqlite3_stmt** s :
+       {&statements_.get, &statements_.set, &statements_.deleteAll, &statements_.all, &statements_.keepRaw}) {
     sqlite3_finalize(*s);
     *s = nullptr;
   }
@@ -320,7 +324,7 @@ int PreferenceStore::GetInt(const std::string& key, int defaultValue) {
       if (rc == SQLITE_ROW && !ColumnInt32(statements_.get, 0, value)) value = defaultValue;
     }
     if (rc == SQLITE_ROW || rc == SQLITE_DONE) return value;
-    EnterMemoryMode(LastError());
+    Fail(LastError());
   }
   auto it = memory_.find(key);
   return it == memory_.end() ? defaultValue : it->second;
@@ -335,7 +339,7 @@ bool PreferenceStore::HasKey(const std::string& key) {
       rc = sqlite3_step(statements_.get);
     }
     if (rc == SQLITE_ROW || rc == SQLITE_DONE) return rc == SQLITE_ROW;
-    EnterMemoryMode(LastError());
+    Fail(LastError());
   }
   return memory_.count(key) > 0;
 }
@@ -347,10 +351,11 @@ void PreferenceStore::SetInt(const std::string& key, int value) {
       StatementUse use(statements_.set);
       BindKey(statements_.set, key);
       sqlite3_bind_int(statements_.set, 2, value);
+      if (isBatchOpen_) batchWrites_[key] = value;
       if (sqlite3_step(statements_.set) == SQLITE_DONE) return;
       why = LastError();
     }
-    EnterMemoryMode(why);
+    Fail(why);
   }
   memory_[key] = value;
   if (db_) unsaved_[key] = value;
@@ -359,16 +364,110 @@ void PreferenceStore::SetInt(const std::string& key, int value) {
 void PreferenceStore::DeleteAll() {
   if (db_ && !isMemoryMode_) {
     std::string why;
+    if (isBatchOpen_) {
+      isBatchDeleteAll_ = true;
+      batchWrites_.clear();
+    }
     {
       StatementUse use(statements_.deleteAll);
       if (sqlite3_step(statements_.deleteAll) == SQLITE_DONE) return;
       why = LastError();
     }
-    EnterMemoryMode(why);
+    Fail(why);
   }
   memory_.clear();
   unsaved_.clear();
   if (db_) isUnsavedDeleteAll_ = true;
+}
+
+PreferenceStore::RawValue PreferenceStore::GetRaw(const std::string& key) {
+  RawValue raw;
+  if (db_ && !isMemoryMode_) {
+    int rc;
+    {
+      StatementUse use(statements_.get);
+      BindKey(statements_.get, key);
+      rc = sqlite3_step(statements_.get);
+      if (rc == SQLITE_ROW) {
+        switch (sqlite3_column_type(statements_.get, 0)) {
+          case SQLITE_INTEGER:
+            raw.kind = RawValue::Kind::Integer;
+            raw.integer = sqlite3_column_int64(statements_.get, 0);
+            break;
+          case SQLITE_FLOAT:
+            raw.kind = RawValue::Kind::Real;
+            raw.real = sqlite3_column_double(statements_.get, 0);
+            break;
+          default:
+            raw.kind = RawValue::Kind::Other;
+        }
+      }
+    }
+    if (rc == SQLITE_ROW || rc == SQLITE_DONE) return raw;
+    Fail(LastError());
+  }
+  if (auto it = memory_.find(key); it != memory_.end()) {
+    raw.kind = RawValue::Kind::Integer;
+    raw.integer = it->second;
+  }
+  return raw;
+}
+
+void PreferenceStore::KeepRaw(const std::string& key, const std::string& sideKey) {
+  if (db_ && !isMemoryMode_) {
+    std::string why;
+    {
+      StatementUse use(statements_.keepRaw);
+      BindKey(statements_.keepRaw, key);
+      sqlite3_bind_text(statements_.keepRaw, 2, sideKey.data(), int(sideKey.size()), SQLITE_STATIC);
+      if (sqlite3_step(statements_.keepRaw) == SQLITE_DONE) return;
+      why = LastError();
+    }
+    Fail(why);
+  }
+  // In memory every value is a whole number already; keep it all the same.
+  if (auto it = memory_.find(key); it != memory_.end() && !memory_.count(sideKey)) {
+    memory_[sideKey] = it->second;
+    if (db_) unsaved_[sideKey] = it->second;
+  }
+}
+
+void PreferenceStore::BeginBatch() {
+  if (batchDepth_++ > 0) return;
+  isBatchDeleteAll_ = false;
+  batchWrites_.clear();
+  if (!db_ || isMemoryMode_) return;
+  if (Exec("BEGIN IMMEDIATE")) {
+    isBatchOpen_ = true;
+  } else {
+    EnterMemoryMode(LastError());
+  }
+}
+
+void PreferenceStore::EndBatch() {
+  if (batchDepth_ == 0 || --batchDepth_ > 0) return;
+  if (isBatchOpen_ && !Exec("COMMIT")) Fail(LastError());
+  isBatchOpen_ = false;
+  batchWrites_.clear();
+}
+
+void PreferenceStore::Fail(const std::string& why) {
+  if (!isBatchOpen_) {
+    EnterMemoryMode(why);
+    return;
+  }
+  // Back to the values before the batch, then the batch again on top, in memory:
+  // the file never sees half of it.
+  isBatchOpen_ = false;
+  if (!sqlite3_get_autocommit(db_)) Exec("ROLLBACK");
+  EnterMemoryMode(why);
+  if (isBatchDeleteAll_) {
+    memory_.clear();
+    unsaved_.clear();
+    isUnsavedDeleteAll_ = true;
+  }
+  for (const auto& [key, value] : batchWrites_) memory_[key] = unsaved_[key] = value;
+  batchWrites_.clear();
 }
 
 // One transaction with only what this session changed: rows we never managed to
@@ -401,7 +500,8 @@ bool PreferenceStore::SaveSessionValues() {
 }
 
 void PreferenceStore::Checkpoint() {
-  if (!db_) return;
+  // Inside a batch the transaction is ours: the batch's end is the time to save.
+  if (!db_ || batchDepth_ > 0) return;
   if (isMemoryMode_ && !SaveSessionValues()) return;
   if (!isFileBacked_) return;
   const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -47,6 +48,27 @@ class PreferenceStore {
   void SetInt(const std::string& key, int value);
   bool HasKey(const std::string& key);
   void DeleteAll();
+  // A group of writes that is one change to the player: between BeginBatch and
+  // the matching EndBatch every write joins one transaction (BEGIN IMMEDIATE ...
+  // COMMIT), so a kill leaves all of them or none. Reads inside see the batch.
+  // Batches nest; only the outermost commits. Should the file fail on the way,
+  // the whole batch goes on in memory like any failed write.
+  void BeginBatch();
+  void EndBatch();
+  bool isInBatch() const { return batchDepth_ > 0; }
+
+  // What is stored under a key, as it is: the checked reads above the store
+  // judge values that someone wrote by hand (text, fractions, huge numbers).
+  struct RawValue {
+    enum class Kind { Absent, Integer, Real, Other } kind = Kind::Absent;
+    int64_t integer = 0;
+    double real = 0;
+  };
+  RawValue GetRaw(const std::string& key);
+  // Copies the stored value of `key`, as it is, to `sideKey` unless that
+  // already holds one (the first original is the one worth keeping).
+  void KeepRaw(const std::string& key, const std::string& sideKey);
+
   // Folds the log into the database file and truncates it (milliseconds). After a
   // failed write it first tries to save this session's values to the file again.
   void Checkpoint();
@@ -64,6 +86,7 @@ class PreferenceStore {
     sqlite3_stmt* set = nullptr;
     sqlite3_stmt* deleteAll = nullptr;
     sqlite3_stmt* all = nullptr;
+    sqlite3_stmt* keepRaw = nullptr;
   };
 
   explicit PreferenceStore(std::filesystem::path file) : file_(std::move(file)) {}
@@ -73,6 +96,8 @@ class PreferenceStore {
   void LoadReadOnly();
   bool Exec(const char* sql);
   void EnterMemoryMode(const std::string& why);
+  // A failed statement: an open batch is rolled back and goes on in memory whole.
+  void Fail(const std::string& why);
   bool SaveSessionValues();
   std::string LastError() const;
   static int OnWalCommit(void* self, sqlite3* db, const char* name, int pages);
@@ -90,6 +115,12 @@ class PreferenceStore {
   bool isUnsavedDeleteAll_ = false;
   std::map<std::string, int> memory_;
   std::map<std::string, int> unsaved_;
+  // The open batch: its depth, whether SQLite holds its transaction, and its
+  // writes so far (so that a failure can carry them over to memory).
+  int batchDepth_ = 0;
+  bool isBatchOpen_ = false;
+  bool isBatchDeleteAll_ = false;
+  std::map<std::string, int> batchWrites_;
 };
 
 }  // namespace pincut

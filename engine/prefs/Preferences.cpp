@@ -1,5 +1,7 @@
 #include "engine/prefs/Preferences.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -45,5 +47,41 @@ bool Preferences::HasKey(const std::string& key) { return Current()->HasKey(key)
 void Preferences::DeleteAll() { Current()->DeleteAll(); }
 void Preferences::Checkpoint() { Current()->Checkpoint(); }
 PreferenceStore& Preferences::Store() { return *Current(); }
+
+int Preferences::GetChecked(const std::string& key, const Range& range, int absent) {
+  using Kind = PreferenceStore::RawValue::Kind;
+  const PreferenceStore::RawValue raw = Current()->GetRaw(key);
+  const auto isValid = [&](int64_t v) { return (v >= range.min && v <= range.max) || v == range.alsoValid; };
+  int64_t nearest = absent;
+  std::string shown;
+  switch (raw.kind) {
+    case Kind::Absent:
+      return absent;
+    case Kind::Integer:
+      if (isValid(raw.integer)) return int(raw.integer);
+      nearest = std::clamp<int64_t>(raw.integer, range.min, range.max);
+      shown = std::to_string(raw.integer);
+      break;
+    case Kind::Real:
+      if (std::isfinite(raw.real)) {
+        const double rounded = std::round(std::clamp(raw.real, double(range.min), double(range.max)));
+        nearest = int64_t(rounded);
+      }
+      shown = std::to_string(raw.real);
+      break;
+    case Kind::Other:
+      shown = "a value that is not a number";
+      break;
+  }
+  if (!isValid(nearest)) nearest = std::clamp<int64_t>(nearest, range.min, range.max);
+  {
+    Batch batch;
+    Current()->KeepRaw(key, UnreadableKey(key));
+    Current()->SetInt(key, int(nearest));
+  }
+  Log::Error("preferences: " + key + " held " + shown + ", which it cannot hold; it reads as " +
+             std::to_string(nearest) + " (the original is kept as " + UnreadableKey(key) + ")");
+  return int(nearest);
+}
 
 }  // namespace pincut

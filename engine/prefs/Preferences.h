@@ -1,4 +1,6 @@
 #pragma once
+#include <climits>
+#include <optional>
 #include <string>
 
 #include "engine/prefs/PreferenceStore.h"
@@ -22,6 +24,33 @@ class Preferences {
   static void Close();
 
   static int GetInt(const std::string& key, int defaultValue = 0);
+
+  // The whole numbers a value may hold (and one more outside them, such as a 0
+  // that means "the default").
+  struct Range {
+    constexpr Range(int min, int max, std::optional<int> alsoValid = std::nullopt)
+        : min(min), max(max), alsoValid(alsoValid) {}
+    int min;
+    int max;
+    std::optional<int> alsoValid;
+  };
+  // A value read against its range. Absent reads as `absent`. A value outside
+  // the range, or one that is not a whole number, reads as the nearest valid
+  // one (`absent` where there is none, as for text): the raw original is kept
+  // under "<key>.unreadable", the key is set to what it now reads, and the
+  // error channel says so once.
+  static int GetChecked(const std::string& key, const Range& range, int absent = 0);
+  static std::string UnreadableKey(const std::string& key) { return key + ".unreadable"; }
+
+  // Writes that are one change to the player: while a Batch lives they reach
+  // the file as one commit (see PreferenceStore::BeginBatch).
+  class Batch {
+   public:
+    Batch() { Store().BeginBatch(); }
+    ~Batch() { Store().EndBatch(); }
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+  };
   static void SetInt(const std::string& key, int value);
   static bool HasKey(const std::string& key);
   static void DeleteAll();

@@ -1,5 +1,6 @@
 #include "game/data/UserData.h"
 
+#include <climits>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -15,11 +16,15 @@ void Write(const std::string& name, int value) { Preferences::SetInt(Qt::ToPrefs
 // Flags are stored as 1 or 0 and read true only when exactly 1.
 bool ReadFlag(const std::string& name) { return Read(name) == 1; }
 void WriteFlag(const std::string& name, bool value) { Write(name, value ? 1 : 0); }
+int ReadChecked(const std::string& name, const Preferences::Range& range) {
+  return Preferences::GetChecked(Qt::ToPrefs(name), range);
+}
+constexpr Preferences::Range kCount{0, INT_MAX};
 
 }  // namespace
 
 int UserData::LevelTxtNum() {
-  const int v = Read("LevelTxtNum");
+  const int v = ReadChecked("LevelTxtNum", {1, INT_MAX, 0});
   return v == 0 ? 1 : v;
 }
 void UserData::LevelTxtNum(int value) { Write("LevelTxtNum", value); }
@@ -29,16 +34,16 @@ bool UserData::IsRandomLevelForSmall() { return ReadFlag("IsRandomLevelForSmall"
 void UserData::IsRandomLevelForSmall(bool value) { WriteFlag("IsRandomLevelForSmall", value); }
 bool UserData::IsRandomLevelForReward() { return ReadFlag("IsRandomLevelForReward"); }
 void UserData::IsRandomLevelForReward(bool value) { WriteFlag("IsRandomLevelForReward", value); }
-int UserData::LuckyBoxNumber() { return Read("LuckyBoxNumber"); }
+int UserData::LuckyBoxNumber() { return ReadChecked("LuckyBoxNumber", kCount); }
 void UserData::LuckyBoxNumber(int value) { Write("LuckyBoxNumber", value); }
-int UserData::NowKeyNumber() { return Read("NowKeyNumber"); }
+int UserData::NowKeyNumber() { return ReadChecked("NowKeyNumber", kCount); }
 void UserData::NowKeyNumber(int value) { Write("NowKeyNumber", value); }
-int UserData::CoinNum() { return Read("CoinNum"); }
+int UserData::CoinNum() { return ReadChecked("CoinNum", kCount); }
 void UserData::CoinNum(int value) { Write("CoinNum", value); }
-int UserData::CollectBall_Id() { return Read("CollectBall_Id"); }
+int UserData::CollectBall_Id() { return ReadChecked("CollectBall_Id", {0, 26}); }
 void UserData::CollectBall_Id(int value) { Write("CollectBall_Id", value); }
 int UserData::CollectBowling_Id() {
-  const int v = Read("CollectBowling_Id");
+  const int v = ReadChecked("CollectBowling_Id", {27, 41, 0});
   return v == 0 ? 27 : v;
 }
 void UserData::CollectBowling_Id(int value) { Write("CollectBowling_Id", value); }

@@ -2,6 +2,7 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
+#include "engine/core/SaturatingAdd.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TypeRegistry.h"  // defines the type lookups of our Ref fields
 #include "engine/input/Input.h"
@@ -65,7 +66,7 @@ void GameManager::PassLevel() {
   if (passLevelType == PassLevelType::Doing) return;
   if (nowLevelData.NowLevelType() == LevelType::Boss) {
     if (UIManager::Instance) UIManager::Instance->isGetKey = levelManager->nowLevelGetKeyTemp > 0;
-    UserData::NowKeyNumber(UserData::NowKeyNumber() + levelManager->nowLevelGetKeyTemp);
+    UserData::NowKeyNumber(AddSaturated(UserData::NowKeyNumber(), levelManager->nowLevelGetKeyTemp));
   }
   levelManager->cutLastRopeThenFaillLevelCount = 0;
   levelManager->BreakFailLevel();
@@ -143,9 +144,10 @@ void GameManager::ShakeCamera() {
   Transform* t = cam->transform();
   const vec3 rest = t->position();
   Ref<Transform> target(t);
-  tweer = Tweens::ShakePosition(t, durtionShake, strthenShake, vibroShake, radmessShake, false).OnComplete([target, rest] {
-    if (target) target->SetPosition(rest);
-  });
+  tweer =
+      Tweens::ShakePosition(t, durtionShake, strthenShake, vibroShake, radmessShake, false).OnComplete([target, rest] {
+        if (target) target->SetPosition(rest);
+      });
 }
 
 void GameManager::TestLockAll() {

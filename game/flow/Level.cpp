@@ -3,8 +3,8 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TypeRegistry.h"  // defines the type lookups of our Ref fields
-#include "engine/physics/RigidBody.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -116,7 +116,8 @@ void Level::ThrowBall() {
   if (ball) {
     if (throwData.throwInitPos) ball->transform()->SetPosition(throwData.throwInitPos->position());
     if (Ball* b = ball->GetComponent<Ball>()) b->SetSkin(UserData::CollectBall_Id());
-    if (RigidBody* body = ball->GetComponent<RigidBody>()) body->AddForce(throwData.Dir * throwData.Force, ForceMode::Impulse);
+    if (RigidBody* body = ball->GetComponent<RigidBody>())
+      body->AddForce(throwData.Dir * throwData.Force, ForceMode::Impulse);
   }
   throwData.nowThrowCount++;
   if (throwData.nowThrowCount >= throwData.MaxThrowCount) throwData.isShutDown = true;

@@ -72,8 +72,7 @@ void LevelManager::UnLoadLevel() {
 void LevelManager::RestLevel() {
   BreakFailLevel();
   UIManager* ui = UIManager::Instance;
-  if (nowLevel && nowLevel->isLuckBoxLevel && ui && ui->luckBoxICON)
-    ui->luckBoxICON->gameObject()->SetActive(false);
+  if (nowLevel && nowLevel->isLuckBoxLevel && ui && ui->luckBoxICON) ui->luckBoxICON->gameObject()->SetActive(false);
   nowLevelGetKeyTemp = 0;
   if (ui) ui->isGetKey = false;
   // Gone at once: the fresh copy must not meet the old one's pieces.

@@ -67,9 +67,10 @@ void TestUI::OnClikSkipLevelBtn() {
     if (!number) {
       // The stored number of the kind stays: the jump goes to that one.
       Log::Error("debug panel: \"" + typed + "\" is not a level number (a whole number from 1); keeping " + kind +
-                 " level " + std::to_string(selectModeType == LevelType::Boss     ? record.BossId()
-                                             : selectModeType == LevelType::Reward ? record.RewardId()
-                                                                                   : record.SmallId()));
+                 " level " +
+                 std::to_string(selectModeType == LevelType::Boss     ? record.BossId()
+                                : selectModeType == LevelType::Reward ? record.RewardId()
+                                                                      : record.SmallId()));
     } else if (!Resources::Load("Level/" + kind + "/" + std::to_string(*number))) {
       // Storing it would make every later load of this kind fall back to
       // another level; the record keeps a number that exists.

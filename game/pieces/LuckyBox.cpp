@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/SaturatingAdd.h"
 #include "engine/core/Scene.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/tween/Tween.h"
@@ -33,7 +34,7 @@ void LuckyBox::Get() {
   if (Transform* t = transform()->Find("GetEffect"))
     if (auto* ps = t->gameObject()->GetComponent<ParticleSystem>()) ps->Play();
   Tweens::Scale(transform(), vec3(0), 0.3f);
-  UserData::LuckyBoxNumber(UserData::LuckyBoxNumber() + 1);
+  UserData::LuckyBoxNumber(AddSaturated(UserData::LuckyBoxNumber(), 1));
   if (UIManager* ui = UIManager::Instance) ui->GetLuckBox();
 }
 

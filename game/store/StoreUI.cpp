@@ -7,6 +7,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/TypeRegistry.h"  // defines the type lookups of our Ref fields
 #include "engine/input/Input.h"
+#include "engine/prefs/Preferences.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollRect.h"
@@ -17,6 +18,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelManager.h"
+#include "game/flow/Qt.h"
 #include "game/platform/ADHelper.h"
 #include "game/store/Goods.h"
 #include "game/ui/Tootip.h"
@@ -33,6 +35,10 @@ void Show(SceneObject* o, bool shown) {
 void SetPause(bool paused) {
   if (GameManager::Instance) GameManager::Instance->isPause = paused;
 }
+// Coins are paid at the press and the goods unlocked at the lottery's end,
+// about 2 s later: the page paid for is marked in between (page + 1), so that a
+// game killed in those seconds hands the goods over at its next start.
+std::string PendingUnlockKey() { return Qt::ToPrefs("PendingCoinUnlock"); }
 }  // namespace
 
 void StoreUI::Fields(FieldVisitor& v) {
@@ -75,6 +81,7 @@ int StoreUI::UnLockedGoodsCount() const {
 
 void StoreUI::Init() {
   if (goodsData) goodsData->SetDefaultLocked();
+  FinishPaidUnlock();
   if (Transform* parent = goodsParent) {
     for (int i = 0; i < parent->childCount(); ++i) parent->GetChild(i)->gameObject()->SetActive(false);
     for (int i = 0; i < catalogueLength() && i < parent->childCount(); ++i)
@@ -258,8 +265,23 @@ void StoreUI::OnClikCoinUnlockBtn() {
   }
   StartRoutine(ButtonDark(coinUnlockBtn));
   StartRoutine(ButtonDark(videoUnlockBtn));
-  UserData::Pay(price);
+  {
+    Preferences::Batch batch;
+    UserData::Pay(price);
+    Preferences::SetInt(PendingUnlockKey(), nowPageId + 1);
+  }
   UnLockGoods();
+}
+
+void StoreUI::FinishPaidUnlock() {
+  const int page = Preferences::GetChecked(PendingUnlockKey(), {0, 5}) - 1;
+  if (page < 0) return;
+  std::vector<int> locked;
+  for (int id : NowInPageIdArrays(page))
+    if (id < catalogueLength() && !UserData::isUnLockedGoods(id)) locked.push_back(id);
+  Preferences::Batch batch;
+  if (!locked.empty()) UserData::SetUnLocked(locked[size_t(Random::Range(0, int(locked.size())))]);
+  Preferences::SetInt(PendingUnlockKey(), 0);
 }
 
 void StoreUI::OnClikVideoUnlockBtn() {
@@ -307,7 +329,11 @@ Routine StoreUI::RewardAnimation() {
       if (step < steps - 1) {
         pick->SetHighlighting(false);
       } else {
-        UserData::SetUnLocked(pick->goodsId);
+        {
+          Preferences::Batch batch;
+          UserData::SetUnLocked(pick->goodsId);
+          Preferences::SetInt(PendingUnlockKey(), 0);
+        }
         pick->OncilkGoods();
       }
     }
@@ -318,10 +344,13 @@ Routine StoreUI::RewardAnimation() {
       if (AudioManager::Instance) AudioManager::Instance->PlayAudio(1);
       co_await Wait::Seconds(0.1);
       if (!pick) continue;
-      if (step < 19)
+      if (step < 19) {
         pick->SetHighlighting(false);
-      else
+      } else {
+        Preferences::Batch batch;
         UserData::SetUnLocked(pick->goodsId);
+        Preferences::SetInt(PendingUnlockKey(), 0);
+      }
     }
   }
   co_await Wait::Seconds(2);
@@ -341,9 +370,8 @@ std::vector<GoodsElement> StoreUI::GetLockedGoodsElement() const {
 }
 
 std::vector<GoodsElement> StoreUI::GetLockedGoodsElementByBowling() const {
-  return Rows([](const GoodsElement& g) {
-    return g.goodsType == GoodsType::Bowling && !UserData::isUnLockedGoods(g.goodsId);
-  });
+  return Rows(
+      [](const GoodsElement& g) { return g.goodsType == GoodsType::Bowling && !UserData::isUnLockedGoods(g.goodsId); });
 }
 
 std::vector<GoodsElement> StoreUI::GetLockedGoodsElementByBowlingWhitRange(std::array<int, 2> range) const {

@@ -47,6 +47,9 @@ class StoreUI : public Component {
 
   int UnLockedGoodsCount() const;
   void Init();
+  // Unlocks what a coin payment bought when the game stopped before the
+  // lottery ended (nothing when no payment waits).
+  void FinishPaidUnlock();
   void SetState(StoreState storeState);
   void OnClikStoreBtn();
   void OnClikCloseBtn();

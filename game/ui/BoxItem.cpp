@@ -1,5 +1,7 @@
 #include "game/ui/BoxItem.h"
 
+#include "engine/core/SaturatingAdd.h"
+#include "engine/prefs/Preferences.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -63,6 +65,7 @@ void BoxItem::OnClikLuckBoxBtn() {
   ShowChild("Open", true);
   ShowChild("Close", false);
   if (isHeaderReward) {
+    Preferences::Batch batch;
     UserData::SetUnLocked(nowReward.goodsId);
     UserData::SetCollect(nowReward.goodsId);
   } else {
@@ -77,7 +80,7 @@ void BoxItem::DoCOINAnimtion() {
   if (UIManager* ui = UIManager::Instance)
     ui->StartRoutine(ui->IE_DoCoinAnimation(transform(), rewardCoinNum));
   else
-    UserData::CoinNum(UserData::CoinNum() + rewardCoinNum);
+    UserData::CoinNum(AddSaturated(UserData::CoinNum(), rewardCoinNum));
 }
 
 }  // namespace pincut

@@ -1,6 +1,8 @@
 #include "game/ui/GiftUI.h"
 
 #include "engine/core/Random.h"
+#include "engine/core/SaturatingAdd.h"
+#include "engine/prefs/Preferences.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -56,8 +58,11 @@ void GiftUI::StartLottery() {
     if (coin) coin->gameObject()->SetActive(false);
     const GoodsElement& won = candidates[size_t(Random::Range(0, int(candidates.size())))];
     if (Image* img = GoodsICON) img->sprite = won.ICON;
-    UserData::SetUnLocked(won.goodsId);
-    UserData::SetCollect(won.goodsId);
+    {
+      Preferences::Batch batch;
+      UserData::SetUnLocked(won.goodsId);
+      UserData::SetCollect(won.goodsId);
+    }
   } else {
     if (icon) icon->gameObject()->SetActive(false);
     if (coin) coin->gameObject()->SetActive(true);
@@ -111,7 +116,7 @@ Routine GiftUI::IE_DoCoinAnimation(int coinCount) {
       c->gameObject()->SetActive(false);
       c->SetPosition(start);
     }
-  UserData::CoinNum(UserData::CoinNum() + coinCount);
+  UserData::CoinNum(AddSaturated(UserData::CoinNum(), coinCount));
   ui = UIManager::Instance;
   if (ui && ui->upCoinText) ui->upCoinText->text = std::to_string(UserData::CoinNum());
 }

@@ -112,9 +112,12 @@ void UIManager::Awake() {
   Wire(failSkipBtn, [this] { FailSkipLevel(); });
 
   if (Preferences::GetInt("FirstGame", 0) == 0) {
-    Preferences::SetInt("FirstGame", 1);
+    // One commit, the marker last: a first run cut short must not leave the
+    // marker without the settings it stands for.
+    Preferences::Batch batch;
     UserData::IsEnableAudio(true);
     UserData::IsEnableShake(true);
+    Preferences::SetInt("FirstGame", 1);
   }
   StartRoutine(chaping(2.0f));
 }
@@ -257,7 +260,8 @@ void UIManager::OnPasslevelCallBackView(LevelStruct levelstruct) {
       }
       if (markers)
         for (int i = 0; i < markers->childCount(); ++i)
-          if (Transform* lit = markers->GetChild(i)->GetChild(0)) lit->gameObject()->SetActive(i <= record.SmallCount());
+          if (Transform* lit = markers->GetChild(i)->GetChild(0))
+            lit->gameObject()->SetActive(i <= record.SmallCount());
       if (Text* t = levelText) t->text = title;
       break;
     case LevelType::Boss:
@@ -305,6 +309,7 @@ void UIManager::GetLuckBox() {
 
 void UIManager::DeleteAll() {
   Log::Game("DeleteAll");
+  Preferences::Batch batch;
   Preferences::DeleteAll();
 }
 

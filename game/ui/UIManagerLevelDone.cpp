@@ -3,6 +3,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/SaturatingAdd.h"
 #include "engine/core/Scene.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
@@ -291,7 +292,7 @@ Routine UIManager::IE_DoCoinAnimation(Ref<Transform> startPos, int coinCount) {
   co_await Wait::Seconds(0.58);
   for (auto& coin : coins)
     if (SceneObject* c = coin) Scene::Destroy(c);
-  UserData::CoinNum(UserData::CoinNum() + coinCount);
+  UserData::CoinNum(AddSaturated(UserData::CoinNum(), coinCount));
   if (Text* t = upCoinText) t->text = std::to_string(UserData::CoinNum());
 }
 

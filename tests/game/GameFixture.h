@@ -221,6 +221,11 @@ class GameTest : public ::testing::Test {
     SDKManager::Instance = nullptr;
     Resources::SetRoot(Content::Get().root().string());
     // Tests that run a table of whole games call SetUp and TearDown per row.
+    Restart();
+  }
+
+  // A new run of the game over the same save: a fresh scene and no references into the old one.
+  void Restart() {
     scene.reset();
     cameraObject = nullptr;
     camera = nullptr;

@@ -1,3 +1,8 @@
+#include <climits>
+#include <functional>
+
+#include "engine/core/SaturatingAdd.h"
+#include "game/flow/LevelStruct.h"
 #include "tests/game/GameFixture.h"
 
 namespace pincut::gametest {
@@ -86,6 +91,60 @@ TEST_F(UserDataTest, PayOnlyWhatIsThereAndRefreshTheCounter) {
     EXPECT_EQ(counter->text, refreshed ? std::to_string(left) : "stale");
     EXPECT_EQ(log.Contains(LogChannel::Game, "金币不足"), !refreshed);
   }
+}
+
+
+// Every counter and id of the record and the player data, out of its range:
+// it reads as the nearest value it may hold, the original kept beside it.
+TEST_F(UserDataTest, StoredValuesOutsideTheirRangeReadAsTheNearestValidOne) {
+  LevelStruct r;
+  struct Case {
+    const char* key;
+    int stored;
+    std::function<int()> read;
+    int expected;
+  };
+  const Case cases[] = {
+      {"TotalCount999", -5, [&] { return r.TotalCount(); }, 1},
+      {"TotalCount999", 0, [&] { return r.TotalCount(); }, 1},
+      {"SmallId999", 150, [&] { return r.SmallId(); }, 100},
+      {"BossId999", 28, [&] { return r.BossId(); }, 27},
+      {"RewardId999", -1, [&] { return r.RewardId(); }, 1},
+      {"SmallCount999", 3, [&] { return r.SmallCount(); }, 2},
+      {"BossCount999", -2, [&] { return r.BossCount(); }, 0},
+      {"RewardCount999", 9, [&] { return r.RewardCount(); }, 2},
+      {"LevelTxtNum999", -4, [] { return UserData::LevelTxtNum(); }, 1},
+      {"CoinNum999", -2147483626, [] { return UserData::CoinNum(); }, 0},
+      {"NowKeyNumber999", -1, [] { return UserData::NowKeyNumber(); }, 0},
+      {"LuckyBoxNumber999", -9, [] { return UserData::LuckyBoxNumber(); }, 0},
+      {"CollectBall_Id999", 30, [] { return UserData::CollectBall_Id(); }, 26},
+      {"CollectBowling_Id999", 5, [] { return UserData::CollectBowling_Id(); }, 27},
+      {"CollectBowling_Id999", 99, [] { return UserData::CollectBowling_Id(); }, 41},
+      {"Shake999", 2, [] { return int(UserData::IsEnableShake()); }, 0},  // flags: exactly 1 or false
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " = " + std::to_string(c.stored));
+    Preferences::DeleteAll();
+    Preferences::SetInt(c.key, c.stored);
+    LogCapture log;
+    EXPECT_EQ(c.read(), c.expected);
+    const bool isRepaired = c.stored != 0 && std::string(c.key) != "Shake999";
+    EXPECT_EQ(log.Texts(LogChannel::Error).size(), isRepaired ? 1u : 0u);
+    if (isRepaired) EXPECT_EQ(Preferences::GetInt(Preferences::UnreadableKey(c.key)), c.stored);
+  }
+}
+
+TEST_F(UserDataTest, CountersStopAtTheLargestNumber) {
+  for (auto [a, b, sum] : {std::tuple{2147483640, 30, INT_MAX}, {INT_MAX, 1, INT_MAX}, {5, -7, -2},
+                           {INT_MIN, -1, INT_MIN}, {0, 0, 0}})
+    EXPECT_EQ(AddSaturated(a, b), sum) << a << " + " << b;
+  LevelStruct r;
+  r.NowLevelType(LevelType::Boss);
+  r.TotalCount(INT_MAX);
+  UserData::LevelTxtNum(INT_MAX);
+  r.PassLevel();
+  EXPECT_EQ(r.TotalCount(), INT_MAX);
+  EXPECT_EQ(UserData::LevelTxtNum(), INT_MAX);
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ class TestUITest : public GameTest {
     r.SmallId(2);
     r.BossId(2);
     r.RewardId(3);
-    r.SmallCount(3);
+    r.SmallCount(2);
     r.BossCount(1);
     r.TotalCount(4);
   }
@@ -78,7 +78,7 @@ TEST_F(TestUITest, BossWithFiveLoadsBossFiveAndLeavesTheOtherNumbers) {
   EXPECT_EQ(r.NowLevelType(), LevelType::Boss);
   EXPECT_EQ(StoredIds(), (Ids{2, 5, 3}));
   // The rhythm goes on with the old counts, in the same slot.
-  EXPECT_EQ(r.SmallCount(), 3);
+  EXPECT_EQ(r.SmallCount(), 2);
   EXPECT_EQ(r.BossCount(), 1);
   EXPECT_EQ(r.TotalCount(), 4);
   EXPECT_EQ(level()->transform()->position(), vec3(150, 0, 0));

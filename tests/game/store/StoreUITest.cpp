@@ -194,5 +194,32 @@ TEST_F(StoreUITest, NotEnoughCoinsForAnUnlockSaysSo) {
   EXPECT_EQ(log.Texts(LogChannel::Error).size(), 1u);
 }
 
+
+// Coins go at the press, the goods at the lottery's end: a game that stops in
+// between hands the paid goods over at its next start, and only once.
+TEST_F(StoreUITest, ACoinUnlockCutShortIsFinishedAtTheNextStart) {
+  for (const bool isCutShort : {false, true}) {
+    SCOPED_TRACE(isCutShort ? "stopped during the lottery" : "the lottery ends");
+    Preferences::DeleteAll();
+    Restart();
+    Start();
+    store->OnClikStoreBtn();
+    const int owned = store->UnLockedGoodsCount();
+    const int price = store->MathfUnlockNeedCoinNum();
+    UserData::CoinNum(price + 5);
+    store->coinUnlockBtn->Press();
+    EXPECT_EQ(UserData::CoinNum(), 5) << "paid at the press";
+    EXPECT_EQ(store->UnLockedGoodsCount(), owned);
+    if (!isCutShort) {
+      RunFor(3);
+      EXPECT_EQ(store->UnLockedGoodsCount(), owned + 1);
+    }
+    Restart();
+    Start();
+    EXPECT_EQ(store->UnLockedGoodsCount(), owned + 1) << "the paid goods, once";
+    EXPECT_EQ(UserData::CoinNum(), 5);
+  }
+}
+
 }  // namespace
 }  // namespace pincut::gametest

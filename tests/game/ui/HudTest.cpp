@@ -225,7 +225,8 @@ TEST_F(HudTest, TheTitleAndMarkersFollowTheRecord) {
       {"reward, first try", LevelType::Reward, 0, 0, 4, {false, false, false}, {true, true}, "奖励关卡"},
       {"reward, second try", LevelType::Reward, 0, 1, 4, {false, false, false}, {true, false}, "奖励关卡"},
       {"reward, passing", LevelType::Reward, 0, 2, 4, {false, false, false}, {false, false}, "奖励关卡"},
-      {"reward, beyond", LevelType::Reward, 0, 3, 4, {false, false, false}, {false, true}, "奖励关卡"},
+      // 3 is no attempt state: it reads as the nearest, 2, and shows as passing.
+      {"reward, beyond", LevelType::Reward, 0, 3, 4, {false, false, false}, {false, false}, "奖励关卡"},
   };
   for (const Row& row : kRows) {
     SCOPED_TRACE(row.what);
