@@ -1,6 +1,7 @@
 // Every shipped walkthrough, played as `pincut --level Kind/N --script
 // assets/scripts/Kind/N.txt` plays it from a fresh store: it passes its level,
-// and the game goes on as after any pass of that kind.
+// and the game goes on as after any pass of that kind. And every shipped level
+// left alone stays unpassed: a level that passes by itself is no puzzle.
 #include <filesystem>
 
 #include "tests/play/PlayFixture.h"
@@ -73,8 +74,28 @@ INSTANTIATE_TEST_SUITE_P(Shipped, WalkthroughPlayTest, ::testing::ValuesIn(Walkt
   return std::string(LevelTypeName(info.param.kind)) + std::to_string(info.param.number);
 });
 
+std::vector<LevelName> Levels() { return Shipped(fs::path(AssetsDir()) / "Level", ".json"); }
+
+// As long as a pass counts for the level checker.
+constexpr int kAloneFrames = 60 * 15 + 1;
+
+class NoInputPlayTest : public PlayTest, public ::testing::WithParamInterface<LevelName> {};
+
+TEST_P(NoInputPlayTest, StaysUnpassedFor15SecondsWithNoInput) {
+  const LevelName& name = GetParam();
+  StartGameScene(name);
+  ASSERT_EQ(lm()->nowLevelPath, "Level/" + name.path());
+  Ref<Level> played = level();
+  EXPECT_FALSE(RunUntil([] { return passes() > 0; }, kAloneFrames)) << Describe(played);
+  EXPECT_FALSE(played && played->isPassed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, NoInputPlayTest, ::testing::ValuesIn(Levels()), [](const auto& info) {
+  return std::string(LevelTypeName(info.param.kind)) + std::to_string(info.param.number);
+});
+
 TEST(ShippedContent, EveryLevelHasAWalkthrough) {
-  const std::vector<LevelName> levels = Shipped(fs::path(AssetsDir()) / "Level", ".json");
+  const std::vector<LevelName> levels = Levels();
   ASSERT_FALSE(levels.empty());
   for (const LevelName& l : levels)
     EXPECT_TRUE(fs::exists(WalkthroughFile(l))) << "no walkthrough for Level/" << l.path();

@@ -11,9 +11,12 @@
 namespace pincut::levelcheck {
 namespace {
 
-// The seed the play tests run the game with; a walkthrough must pass there
-// too, not only with the program's unseeded stream.
-constexpr uint64_t kPlayTestSeed = 11;
+// A walkthrough must pass whatever the seed (a player's run seeds from the
+// clock): the search's own, the play tests' and one more.
+constexpr uint64_t kProofSeeds[] = {kSearchSeed, 11, 1};
+// The game's state hash is compared a second after the pass (the slide to the
+// next level, or the level-complete screen, is under way).
+constexpr int kHashFramesAfterPass = 60;
 // How many of the shortest passing plans are replayed, at most, for one that
 // passes from a fresh start.
 constexpr int kCandidates = 8;
@@ -165,14 +168,15 @@ nlohmann::ordered_json CheckLevel(const LevelId& level, const CheckOptions& opti
   int tried = 0;
   for (const Plan& p : passing) {
     if (tried++ >= kCandidates) break;
-    // Played afresh, as the game will play the file: with the program's own
-    // stream and with the play tests' seed, cutting what the search saw.
+    // Played afresh, as the game will play the file, with each proof seed,
+    // cutting what the search saw.
     const Plan again = Replay(level, p);
-    if (!again.passed || !SameCuts(again, p)) continue;
-    const Plan seeded = Replay(level, p, kPlayTestSeed);
-    if (!seeded.passed || !SameCuts(seeded, p)) continue;
+    const bool agrees = std::all_of(std::begin(kProofSeeds), std::end(kProofSeeds), [&](uint64_t seed) {
+      const Plan seeded = seed == kSearchSeed ? again : Replay(level, p, seed);
+      return seeded.passed && SameCuts(seeded, p);
+    });
+    if (!agrees) continue;
     walkthrough = again;
-    walkthrough->passFrame = again.passFrame;
     break;
   }
 
@@ -186,6 +190,16 @@ nlohmann::ordered_json CheckLevel(const LevelId& level, const CheckOptions& opti
   r["searchCut"] = counters.isCut.load();
   if (!facts.errors.empty()) r["errors"] = facts.errors;
   if (walkthrough) {
+    // What `pincut --headless --level Kind/N --script FILE --seed 17 --frames
+    // hashFrame --report` must print as its stateHash.
+    const int64_t hashFrame = walkthrough->passFrame + kHashFramesAfterPass;
+    r["hashFrame"] = hashFrame;
+    r["stateHash"] = InCopy([&](int out) {
+      auto sim = LevelSim::Start(level);
+      if (!sim->level() || !sim->Play(walkthrough->Script())) return;
+      sim->TickUntil(hashFrame);
+      WriteAll(out, sim->StateHash());
+    });
     nlohmann::ordered_json steps = nlohmann::ordered_json::array();
     for (const Step& s : walkthrough->steps) steps.push_back({{"frame", s.frame}, {"ropes", s.ropes}});
     r["walkthrough"] = steps;

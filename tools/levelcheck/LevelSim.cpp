@@ -1,5 +1,6 @@
 #include "tools/levelcheck/LevelSim.h"
 
+#include <cstdio>
 #include <map>
 
 #include "engine/assets/Resources.h"
@@ -10,6 +11,7 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/java/HostMessages.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/physics/SimulationHash.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/render/Screen.h"
 #include "engine/rope/Rope.h"
@@ -51,13 +53,13 @@ LevelSim::~LevelSim() {
   Preferences::Close();
 }
 
-std::unique_ptr<LevelSim> LevelSim::Start(const LevelId& id, std::optional<uint64_t> seed) {
+std::unique_ptr<LevelSim> LevelSim::Start(const LevelId& id, uint64_t seed) {
   std::unique_ptr<LevelSim> sim(new LevelSim());
   Application::platform = RuntimePlatform::Desktop;
   Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
   HostMessages::Clear();
   SDKManager::Instance = nullptr;
-  if (seed) Random::InitState(*seed);
+  Random::InitState(seed);
   Preferences::OpenInMemory();
   sim->impl_->log = std::make_unique<LogCapture>();
   sim->impl_->scene = std::make_unique<Scene>();
@@ -155,6 +157,17 @@ bool LevelSim::IsSettled() const {
     if (glm::length(b->velocity()) > 0.05f || glm::length(b->angularVelocity()) > 0.2f) return false;
   }
   return true;
+}
+
+std::string LevelSim::StateHash() const {
+  // As the program's report makes it: the simulation, then the play fields
+  // the game reports, in their order.
+  nlohmann::ordered_json play = nlohmann::ordered_json::object();
+  AddGameReport(play);
+  const uint64_t hash = HashText(SimulationHash(*impl_->scene), play.dump());
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+  return text;
 }
 
 int LevelSim::pins() const { return level() ? level()->PassLevelNum : 0; }

@@ -29,14 +29,16 @@ struct LevelId {
 };
 
 constexpr float kFrameSeconds = 1.0f / 60;
+// The seed the search plays with (the program's tests run it with --seed 17).
+constexpr uint64_t kSearchSeed = 17;
 constexpr int kFramesPerSecond = 60;
 
 class LevelSim {
  public:
-  // Loads the game on `level`; `seed` seeds the random stream as --seed does
-  // (none: the stream as a run without --seed has it). Empty when the scene or
-  // the level cannot be had (the reason is in error()).
-  static std::unique_ptr<LevelSim> Start(const LevelId& level, std::optional<uint64_t> seed = std::nullopt);
+  // Loads the game on `level` with the random stream seeded as --seed does.
+  // When the scene or the level cannot be had, level() is null and the
+  // reason is in Errors().
+  static std::unique_ptr<LevelSim> Start(const LevelId& level, uint64_t seed = kSearchSeed);
   ~LevelSim();
 
   void Tick();
@@ -57,6 +59,9 @@ class LevelSim {
   RopeSet CutByLastStrokes() const;
   // No body of the level moves (ropes still hanging may sway: they are slow to rest).
   bool IsSettled() const;
+
+  // The program's --report stateHash of this moment.
+  std::string StateHash() const;
 
   int pins() const;
   // Each piece kind of the level's items and how many there are.

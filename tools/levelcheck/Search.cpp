@@ -229,7 +229,7 @@ std::vector<Plan> SearchPlans(const LevelId& level, int swipes, const SearchLimi
   }));
 }
 
-Plan Replay(const LevelId& level, const Plan& plan, std::optional<uint64_t> seed) {
+Plan Replay(const LevelId& level, const Plan& plan, uint64_t seed) {
   const std::vector<Plan> got = Decode(InCopy([&](int out) {
     auto sim = LevelSim::Start(level, seed);
     if (!sim->level() || !sim->Play(plan.Script())) return;

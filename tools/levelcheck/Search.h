@@ -55,7 +55,7 @@ std::vector<Plan> SearchPlans(const LevelId& level, int swipes, const SearchLimi
 
 // Plays `plan`'s script from a fresh start (as `pincut --level --script`
 // would) and reports what happened; `seed` as in LevelSim::Start.
-Plan Replay(const LevelId& level, const Plan& plan, std::optional<uint64_t> seed = std::nullopt);
+Plan Replay(const LevelId& level, const Plan& plan, uint64_t seed = kSearchSeed);
 
 // Monotonic seconds.
 double Now();
