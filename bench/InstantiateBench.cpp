@@ -51,8 +51,8 @@ std::filesystem::path WriteContent() {
   level += R"J(]}], "children": [)J";
   for (int i = 0; i < 66; ++i) {
     level += "{\"template\": \"Bench/Item\", \"name\": \"Item " + std::to_string(i) + "\", \"position\": [" +
-             std::to_string(i) + ", 0, 0], \"set\": {\"#BenchBody\": {\"link\": \"@Item " + std::to_string((i + 1) % 66) +
-             "\"}}},";
+             std::to_string(i) + ", 0, 0], \"set\": {\"#BenchBody\": {\"link\": \"@Item " +
+             std::to_string((i + 1) % 66) + "\"}}},";
   }
   for (int i = 0; i < 67; ++i) {
     level += std::string(i ? "," : "") + "{\"name\": \"Plain " + std::to_string(i) +

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ShippedLevels.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -29,12 +30,10 @@
 
 namespace pincut {
 namespace {
+using namespace bench;
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-constexpr float kFrame = 1.0f / 60;
-const std::string kAssets = std::string(PINCUT_SOURCE_DIR) + "/assets";
 
 // A fresh preferences store in a directory of its own, removed with it.
 class TempStore {
@@ -53,19 +52,6 @@ class TempStore {
  private:
   fs::path dir_;
 };
-
-// The game scene after its first frame (the first level is live), on the
-// preferences store that is open. Null when the scene cannot start.
-std::unique_ptr<Scene> StartedGame(const GameStart& start) {
-  Resources::SetRoot(kAssets);
-  Random::InitState(11);
-  auto scene = std::make_unique<Scene>();
-  if (!StartGame(*scene, start)) return nullptr;
-  scene->Tick(kFrame);
-  GameManager* gm = GameManager::Instance;
-  if (!gm || !gm->levelManager || !gm->levelManager->nowLevel) return nullptr;
-  return scene;
-}
 
 int LiveObjects(const Scene& scene) {
   int n = 0;
@@ -134,26 +120,17 @@ void BM_LoadLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadLevel)->Unit(benchmark::kMillisecond)->Iterations(1000)->Repetitions(5)->DisplayAggregatesOnly(true);
 
-struct ShippedLevel {
-  LevelType kind;
-  int number;
-  std::string path() const { return std::string(LevelTypeName(kind)) + "/" + std::to_string(number); }
-};
-
 // A frame of play: logic, fixed steps, ropes, physics, with the walkthrough's
 // input, from the level's second frame (the first one loads it) to the frame
 // that accepts its pass. A run plays the level as often as its time needs.
 void BM_LevelFrame(benchmark::State& state, ShippedLevel level) {
   constexpr int kGiveUpFrames = 60 * 30;
-  const std::string scriptFile = kAssets + "/scripts/" + level.path() + ".txt";
-  const ScriptParseResult script = ScriptedInput::LoadFile(scriptFile);
+  const ScriptParseResult script = ScriptedInput::LoadFile(level.script());
   if (!script.ok()) {
     state.SkipWithError(script.error.c_str());
     return;
   }
-  GameStart start;
-  start.testKind = level.kind;
-  start.testNumber = level.number;
+  const GameStart start = level.start();
 
   std::unique_ptr<Scene> scene;
   int episodeFrames = 0;
@@ -202,23 +179,6 @@ void BM_LevelFrame(benchmark::State& state, ShippedLevel level) {
 }
 
 // Every level that ships with a walkthrough, as BM_LevelFrame/<Kind>/<N>.
-std::vector<ShippedLevel> ShippedLevels() {
-  std::vector<ShippedLevel> out;
-  std::error_code ec;
-  for (LevelType kind : {LevelType::Small, LevelType::Boss, LevelType::Reward}) {
-    std::vector<int> numbers;
-    for (const auto& file : fs::directory_iterator(fs::path(kAssets) / "scripts" / LevelTypeName(kind), ec)) {
-      const std::string stem = file.path().stem().string();
-      if (file.path().extension() == ".txt" && !stem.empty() &&
-          stem.find_first_not_of("0123456789") == std::string::npos)
-        numbers.push_back(std::stoi(stem));
-    }
-    std::sort(numbers.begin(), numbers.end());
-    for (int n : numbers) out.push_back({kind, n});
-  }
-  return out;
-}
-
 const bool kRegistered = [] {
   for (const ShippedLevel& level : ShippedLevels())
     benchmark::RegisterBenchmark(("BM_LevelFrame/" + level.path()).c_str(), BM_LevelFrame, level)

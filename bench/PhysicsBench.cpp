@@ -94,6 +94,136 @@ void BM_RopeHoldsBall(benchmark::State& state) {
 }
 BENCHMARK(BM_RopeHoldsBall)->Unit(benchmark::kMicrosecond);
 
+// The worst stretch of any one element, as a fraction of its rest length.
+float WorstElementStretch(const Rope* rope) {
+  float worst = 0;
+  for (const RopeElement& e : rope->elements()) {
+    const float len = glm::distance(rope->ParticleWorldPosition(e.particle1), rope->ParticleWorldPosition(e.particle2));
+    worst = std::max(worst, len / e.restLength - 1);
+  }
+  return worst;
+}
+
+// The ball's end of a rope from the hook, beyond the rope's rest length.
+float Span(const Rope* rope) {
+  const vec3 hook = rope->ParticleWorldPosition(rope->elements().front().particle1);
+  const vec3 end = rope->ParticleWorldPosition(rope->elements().back().particle2);
+  return glm::distance(hook, end) / rope->restLength() - 1;
+}
+
+// What the ropes do in motion, sampled every fixed step.
+struct SwingFigures {
+  float stretch15 = 0, stretch40 = 0, settle40 = 0, span = 0, stretchV = 0, stretchDrag = 0;
+  int nan = 0;
+};
+
+struct SwingScene {
+  std::unique_ptr<Scene> scene = std::make_unique<Scene>();
+  SceneObject* level = scene->CreateObject("Level");
+  SwingScene() { level->AddComponent<RopeSolver>(); }
+  void Step(int n = 1) {
+    for (int i = 0; i < n; ++i) scene->Tick(kStep);
+  }
+};
+
+// One sample of a rope's stretch into `worst`, counting NaNs.
+void Sample(const Rope* rope, float& worst, SwingFigures& f, bool span = true) {
+  const float s = WorstElementStretch(rope);
+  if (!std::isfinite(s)) {
+    ++f.nan;
+    return;
+  }
+  worst = std::max(worst, s);
+  if (span) f.span = std::max(f.span, Span(rope));
+}
+
+// A hanging ball pushed sideways at `speed`: the worst stretch while it swings
+// for 2 s, and from 1 s after the push on.
+void Push(float speed, float& during, float* settled, SwingFigures& f) {
+  SwingScene s;
+  Rope* rope = HangBall(*s.scene, s.level->transform(), 0);
+  s.Step(50);
+  rope->attachments[1].target->gameObject()->GetComponent<RigidBody>()->SetVelocity(vec3(speed, 0, 0));
+  for (int step = 1; step <= 100; ++step) {
+    s.Step();
+    Sample(rope, during, f);
+    if (settled && step >= 50) Sample(rope, *settled, f);
+  }
+}
+
+// A ball held in a V by two ropes; one is cut in its middle and the ball
+// swings away on the other.
+void CutV(SwingFigures& f) {
+  SwingScene s;
+  Transform* level = s.level->transform();
+  SceneObject* ball = Place(*s.scene, "Ball", vec3(0, 5, 0), level);
+  ball->transform()->SetLocalScale(vec3(1.1f));
+  ball->AddComponent<SphereCollider>()->SetRadius(1);
+  ball->AddComponent<RigidBody>()->SetMass(kBallMass);
+  const vec3 top(0, 5 + kBallRadius, 0);
+  Rope* ropes[2];
+  for (int side = 0; side < 2; ++side) {
+    const vec3 hookAt(side ? 3.0f : -3.0f, kHookY, 0);
+    SceneObject* hook = Place(*s.scene, "Hook", hookAt, level);
+    SceneObject* o = s.scene->CreateObject("Rope", level);
+    o->SetActive(false);
+    Rope* rope = o->AddComponent<Rope>();
+    rope->particleCount = kRopeElements + 1;
+    rope->start = hookAt;
+    rope->end = top;
+    rope->attachments = {{0, hook->transform(), RopeAttachmentType::Fixed},
+                         {-1, ball->transform(), RopeAttachmentType::Dynamic}};
+    o->SetActive(true);
+    ropes[side] = rope;
+  }
+  s.Step(50);
+  ropes[0]->Tear(kRopeElements / 2);
+  for (int step = 0; step < 100; ++step) {
+    s.Step();
+    Sample(ropes[1], f.stretchV, f);
+  }
+}
+
+// A box carried sideways at 2 m/s into the middle of a hanging ball's rope:
+// the rope is dragged over the box's face and corner, the ball pulled after it.
+void Drag(SwingFigures& f) {
+  SwingScene s;
+  Rope* rope = HangBall(*s.scene, s.level->transform(), 0);
+  SceneObject* box = Place(*s.scene, "Box", vec3(-1.5f, 8, 0), s.level->transform());
+  box->AddComponent<BoxCollider>()->SetSize(vec3(1, 1, 2));
+  RigidBody* carried = box->AddComponent<RigidBody>();
+  carried->SetKinematic(true);
+  s.Step(50);
+  for (int step = 0; step < 100; ++step) {
+    box->transform()->SetPosition(box->transform()->position() + vec3(2 * kStep, 0, 0));
+    s.Step();
+    Sample(rope, f.stretchDrag, f, false);
+  }
+}
+
+SwingFigures Swing() {
+  SwingFigures f;
+  Push(15, f.stretch15, nullptr, f);
+  Push(40, f.stretch40, &f.settle40, f);
+  CutV(f);
+  Drag(f);
+  return f;
+}
+
+// Stretch in motion, which a still hang cannot show.
+void BM_RopeSwing(benchmark::State& state) {
+  SwingFigures f;
+  for (auto _ : state) f = Swing();
+  state.counters["stretch15_pct"] = f.stretch15 * 100;
+  state.counters["stretch40_pct"] = f.stretch40 * 100;
+  state.counters["settle40_pct"] = f.settle40 * 100;
+  state.counters["span_pct"] = f.span * 100;
+  state.counters["stretchV_pct"] = f.stretchV * 100;
+  state.counters["stretchDrag_pct"] = f.stretchDrag * 100;
+  state.counters["nan"] = f.nan;
+}
+BENCHMARK(BM_RopeSwing)->Unit(benchmark::kMillisecond);
+
 // The level: ground, 10 pins of three colliders each, three balls on ropes;
 // the ropes are cut after one second and the balls fall into the pins.
 constexpr int kPins = 10;
@@ -218,7 +348,8 @@ struct RawLevel {
     world->setInternalTickCallback(&RawLevel::PostTick, this, false);
 
     shapes.push_back(std::make_unique<btBoxShape>(btVector3(20, 0.5f, 20)));
-    AddBody(shapes.back().get(), 0, btVector3(0, 0, 0), btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
+    AddBody(shapes.back().get(), 0, btVector3(0, 0, 0),
+            btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
 
     // Pins: the three parts around their volume-weighted centre.
     float volume = 0, com = 0;

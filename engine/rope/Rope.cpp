@@ -129,6 +129,7 @@ void Rope::RebuildConstraintsFromElements() {
     }
   }
   s->SetRope(group_, std::move(distances), std::move(tethers), std::move(holders));
+  s->simulation().SetCollisionRadius(group_, 0.5f * thickness);
   s->simulation().SetActive(group_, isActiveAndEnabled());
   WakeBodies();
 }

@@ -102,6 +102,71 @@ void RopeSimulation::SetActive(int group, bool active) {
   dirty_ = true;
 }
 
+void RopeSimulation::SetCollisionRadius(int group, float radius) {
+  if (group < 0 || group >= int(groups_.size()) || !groups_[group].alive) return;
+  groups_[group].radius = std::isfinite(radius) ? std::max(0.0f, radius) : 0.0f;
+}
+
+bool RopeSimulation::ReachBounds(float seconds, vec3& lo, vec3& hi) {
+  if (dirty_) Flatten();
+  bool any = false;
+  float reach = 0;
+  const float fall = glm::length(worldGravity_) * seconds * seconds;
+  for (int i : simulated_) {
+    const vec3 p(positions_[i]);
+    const float travel = glm::length(vec3(velocities_[i])) * seconds + fall + groups_[groupOf_[i]].radius;
+    if (!std::isfinite(travel)) continue;
+    reach = std::max(reach, travel);
+    lo = any ? glm::min(lo, p) : p;
+    hi = any ? glm::max(hi, p) : p;
+    any = true;
+  }
+  lo -= vec3(reach);
+  hi += vec3(reach);
+  return any;
+}
+
+// The obstacles each free particle could meet within this tick, by bounds.
+void RopeSimulation::FindContacts(float tickSeconds) {
+  contacts_.clear();
+  if (obstacles_.empty()) return;
+  const float fall = glm::length(worldGravity_) * tickSeconds * tickSeconds;
+  for (int i : simulated_) {
+    if (invMasses_[i] == 0) continue;
+    const Group& g = groups_[groupOf_[i]];
+    const vec3 p(positions_[i]);
+    const float reach = glm::length(vec3(velocities_[i])) * tickSeconds + fall + g.radius;
+    for (int k = 0; k < int(obstacles_.size()); ++k) {
+      const RopeObstacle& o = obstacles_[k];
+      if (glm::any(glm::lessThan(p + reach, o.lo)) || glm::any(glm::greaterThan(p - reach, o.hi))) continue;
+      // A rope passes through the bodies it is tied to.
+      bool tied = false;
+      for (const Pin& pin : g.pins) tied |= pin.body && static_cast<const btCollisionObject*>(pin.body) == o.object;
+      if (!tied) contacts_.push_back({i, k});
+    }
+  }
+}
+
+// A particle that ended inside an obstacle goes back out, losing some of its
+// slide along the surface: as much as the friction allows for the depth it
+// was pushed.
+void RopeSimulation::Collide() {
+  constexpr float kFriction = 0.5f;
+  for (const Contact& c : contacts_) {
+    vec3 p(positions_[c.particle]);
+    const vec3 before = p;
+    vec3 n;
+    if (!PushOut(obstacles_[c.obstacle].shape, groups_[groupOf_[c.particle]].radius, p, n)) continue;
+    const float depth = glm::length(p - before);
+    const vec3 moved = p - previous_[c.particle];
+    const vec3 slide = moved - n * glm::dot(moved, n);
+    const float slideLength = glm::length(slide);
+    if (slideLength > 1e-9f) p -= slide * std::min(1.0f, kFriction * depth / slideLength);
+    positions_[c.particle] = vec4(p, 0);
+    pressed_[c.particle] = true;
+  }
+}
+
 std::vector<RopeSimulation::Pin>& RopeSimulation::pins(int group) { return groups_.at(group).pins; }
 
 void RopeSimulation::SetFrame(const mat4& solverToWorld) {
@@ -115,6 +180,7 @@ void RopeSimulation::Flatten() {
   dirty_ = false;
   const int n = particleCount();
   role_.assign(n, kInactive);
+  groupOf_.assign(n, 0);
   distances_.clear();
   tethers_.clear();
   pinRefs_.clear();
@@ -125,6 +191,7 @@ void RopeSimulation::Flatten() {
     for (const Distance& d : g.distances) {
       if (!used_[d.a] || !used_[d.b]) continue;
       role_[d.a] = role_[d.b] = kFree;
+      groupOf_[d.a] = groupOf_[d.b] = gi;
       distances_.push_back(d);
     }
   }
@@ -185,7 +252,7 @@ vec3 RopeSimulation::PinPosition(int pin, float alpha) const {
 
 float RopeSimulation::InvMassAlong(int particle, vec3 n) const {
   const int32_t role = role_[particle];
-  if (role == kFree) return invMasses_[particle];
+  if (role == kFree) return FreeInvMass(particle);
   if (role < 0) return 0;
   const PinRef& r = pinRefs_[role];
   if (r.coupling < 0) return 0;
@@ -200,7 +267,7 @@ float RopeSimulation::InvMassAlong(int particle, vec3 n) const {
 void RopeSimulation::Move(int particle, vec3 n, float lambda) {
   const int32_t role = role_[particle];
   if (role == kFree) {
-    positions_[particle] += vec4(n * (lambda * invMasses_[particle]), 0);
+    positions_[particle] += vec4(n * (lambda * FreeInvMass(particle)), 0);
     return;
   }
   if (role < 0) return;
@@ -222,7 +289,7 @@ vec3 RopeSimulation::Position(int particle, float alpha) const {
 // u^T W v for a particle's inverse mass W (a 3x3 matrix for a body pin).
 float RopeSimulation::InvMassDot(int particle, vec3 u, vec3 v) const {
   const int32_t role = role_[particle];
-  if (role == kFree) return invMasses_[particle] * glm::dot(u, v);
+  if (role == kFree) return FreeInvMass(particle) * glm::dot(u, v);
   if (role < 0) return 0;
   const PinRef& r = pinRefs_[role];
   if (r.coupling < 0) return 0;
@@ -304,6 +371,8 @@ void RopeSimulation::EndTick(float tickSeconds) {
   for (const PinRef& r : pinRefs_)
     if (r.coupling < 0) positions_[groups_[r.group].pins[r.index].particle] = vec4(r.offset, 0);
 
+  FindContacts(tickSeconds);
+  pressed_.assign(positions_.size(), false);
   const int steps = std::max(1, substepsPerTick);
   const float h = tickSeconds / float(steps);
   const vec3 g = worldToSolverRot_ * worldGravity_;
@@ -326,6 +395,10 @@ void RopeSimulation::EndTick(float tickSeconds) {
       const float w = InvMassAlong(t.particle, n);
       if (w <= 0) continue;
       Move(t.particle, -n, (len - t.length) / w);
+    }
+    if (!contacts_.empty()) {
+      std::fill(pressed_.begin(), pressed_.end(), false);
+      Collide();
     }
     for (int i : simulated_) velocities_[i] = vec4((vec3(positions_[i]) - previous_[i]) / h, 0);
   }

@@ -9,11 +9,14 @@
 // along-rope distance of a fixed end; that is what keeps a heavy ball from
 // stretching the rope. A body takes part through its effective mass at the
 // attachment point and gets the summed correction as a change of pose and an
-// impulse at the end of the tick.
+// impulse at the end of the tick. Free particles are kept out of the obstacles
+// given for the tick (one way: the obstacles are not pushed back), with some
+// friction, after the constraints of every substep.
 #include <cstdint>
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/rope/RopeCollision.h"
 
 class btRigidBody;
 
@@ -62,6 +65,13 @@ class RopeSimulation {
   // Replaces the pins only (a holder appeared or went away).
   void SetPins(int group, std::vector<Pin> pins);
   void SetActive(int group, bool active);
+  // How far a group's particles keep from obstacles (the rope's half thickness).
+  void SetCollisionRadius(int group, float radius);
+  // The obstacles of the next EndTick, in solver space; empty: none.
+  std::vector<RopeObstacle>& obstacles() { return obstacles_; }
+  // The box, in solver space, that the free particles can reach within
+  // `seconds` (their collision radius included); false when none is simulated.
+  bool ReachBounds(float seconds, vec3& lo, vec3& hi);
   // Pins may be retargeted every step without a rebuild.
   std::vector<Pin>& pins(int group);
 
@@ -82,6 +92,7 @@ class RopeSimulation {
     std::vector<Distance> distances;
     std::vector<Tether> tethers;
     std::vector<Pin> pins;
+    float radius = 0.05f;
   };
   // What a body pin sees during one tick.
   struct Coupling {
@@ -102,6 +113,14 @@ class RopeSimulation {
   void SolveChain(int first, int last, float alpha);
   float InvMassAlong(int particle, vec3 n) const;
   void Move(int particle, vec3 n, float lambda);
+  void FindContacts(float tickSeconds);
+  // A particle pressed against an obstacle weighs as if the obstacle held it,
+  // so that the constraints pull what hangs beyond it instead of pulling it
+  // back in (a light rope dragged over a box drags the ball after it).
+  float FreeInvMass(int particle) const {
+    return particle < int(pressed_.size()) && pressed_[particle] ? invMasses_[particle] * 0.01f : invMasses_[particle];
+  }
+  void Collide();
 
   std::vector<vec4> positions_, velocities_;
   std::vector<vec3> previous_;
@@ -128,6 +147,14 @@ class RopeSimulation {
   std::vector<PinRef> pinRefs_;
   std::vector<Coupling> couplings_;
   std::vector<vec3> fixedPoints_;
+  // Collisions: per simulated particle its group; the pairs near enough to meet in this tick.
+  std::vector<int32_t> groupOf_;
+  std::vector<RopeObstacle> obstacles_;
+  struct Contact {
+    int32_t particle, obstacle;
+  };
+  std::vector<Contact> contacts_;
+  std::vector<bool> pressed_;  // pushed out in the last substep
 
   mat4 solverToWorld_{1};
   mat3 worldToSolverRot_{1};

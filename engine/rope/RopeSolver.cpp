@@ -1,7 +1,10 @@
 #include "engine/rope/RopeSolver.h"
 
+#include <btBulletDynamicsCommon.h>
+
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
@@ -91,11 +94,29 @@ void RopeSolver::BeginStep(float stepSeconds, int ticks) {
 
 void RopeSolver::PreTick(float) { sim_.BeginTick(); }
 
-void RopeSolver::PostTick(float tickSeconds) { sim_.EndTick(tickSeconds); }
+void RopeSolver::PostTick(float tickSeconds) {
+  std::vector<RopeObstacle>& obstacles = sim_.obstacles();
+  obstacles.clear();
+  vec3 lo, hi;
+  if (collide && world_ && sim_.ReachBounds(tickSeconds, lo, hi)) {
+    // The reachable box in world space: around its corners, as the root may be turned.
+    const mat4 toWorld = solverToWorld();
+    vec3 worldLo(std::numeric_limits<float>::max()), worldHi(std::numeric_limits<float>::lowest());
+    for (int c = 0; c < 8; ++c) {
+      const vec3 corner((c & 1) ? hi.x : lo.x, (c & 2) ? hi.y : lo.y, (c & 4) ? hi.z : lo.z);
+      const vec3 w(toWorld * vec4(corner, 1));
+      worldLo = glm::min(worldLo, w);
+      worldHi = glm::max(worldHi, w);
+    }
+    GatherObstacles(world_->bullet(), worldLo, worldHi, glm::inverse(toWorld), obstacles);
+  }
+  sim_.EndTick(tickSeconds);
+}
 
 void RopeSolver::Fields(FieldVisitor& v) {
   Field(v, "substeps", substeps);
   Field(v, "damping", damping);
+  Field(v, "collide", collide);
 }
 
 void RopeSolver::OnEnable() {

@@ -17,9 +17,11 @@ class Transform;
 class RopeSolver : public Component, public PhysicsStepListener {
  public:
   // Rope substeps per fixed step (spread over Bullet's internal substeps).
-  int32_t substeps = 10;
+  int32_t substeps = 20;
   // Fraction of particle velocity lost per second.
   float damping = 0;
+  // Keep the particles out of the solid colliders of the world (one way).
+  bool collide = true;
 
   const std::vector<vec4>& positions() const { return sim_.positions(); }
   const std::vector<vec4>& velocities() const { return sim_.velocities(); }
@@ -40,8 +42,8 @@ class RopeSolver : public Component, public PhysicsStepListener {
     vec3 point{0};
   };
   // Sets a rope's constraints; the holders are resolved to pins at every step.
-  void SetRope(int group, std::vector<RopeSimulation::Distance> distances,
-               std::vector<RopeSimulation::Tether> tethers, std::vector<Holder> holders);
+  void SetRope(int group, std::vector<RopeSimulation::Distance> distances, std::vector<RopeSimulation::Tether> tethers,
+               std::vector<Holder> holders);
   void ForgetRope(int group);
 
   void Fields(FieldVisitor& v) override;

@@ -82,7 +82,7 @@ class LevelBuilder:
         self.root = Node(name)
         self.colour = colour
         self.level = {"type": "Level", "levelBGColor": colour, "isBossLevel": boss, "levelItems": []}
-        self.root.components = [self.level, {"type": "RopeSolver", "substeps": 10, "damping": 0.3}]
+        self.root.components = [self.level, {"type": "RopeSolver", "substeps": 20, "damping": 0.3}]
         self.targets = self.root.add(Node("TargetParent"))
         self.pins = 0
         self.balls = 0

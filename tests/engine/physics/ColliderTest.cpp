@@ -178,7 +178,7 @@ TEST(PhysicsTypes, RegisteredByNameWithTheirTemplateFields) {
        {"connectedBody", "anchor", "breakForce", "enableCollision", "axis", "useLimits", "limits", "min", "max",
         "useMotor", "motor", "targetVelocity", "force"}},
       {"FixedJoint", {"connectedBody", "anchor", "breakForce", "enableCollision"}},
-      {"RopeSolver", {"substeps", "damping"}},
+      {"RopeSolver", {"substeps", "damping", "collide"}},
       {"Rope",
        {"particleCount", "resolution", "start", "end", "particleMass", "thickness", "attachments", "particle", "target",
         "type"}},
