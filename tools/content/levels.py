@@ -88,6 +88,7 @@ class LevelBuilder:
         self.balls = 0
         self.ropes = 0
         self.bounds = []  # (x, y) points that play
+        self.lines = []  # (rope item, hook (x, y), ball top (x, y)) as the rope hangs at the start
 
     def note(self, x, y):
         self.bounds.append((x, y))
@@ -192,6 +193,7 @@ class LevelBuilder:
             data["twoRopeForReward"] = Ref(spare)
         item.components.append(data)
         self.level["levelItems"].append(Ref(item, "Rope3D"))
+        self.lines.append((item, hook, (ball_at[0], ball_at[1] + BALL_RADIUS)))
         return item
 
     def cannon(self, base, muzzle):
@@ -232,109 +234,166 @@ class LevelBuilder:
             assert -9.01 <= x <= 9.01 and FLOOR - 0.01 <= y <= TOP + 0.01, (self.root.name, x, y)
 
 
+
+    # ------------------------------------------------------------ shorthands
+
+    def hang(self, x, y, *hooks):
+        """A ball at (x, y) held by one rope per hook; the ball and its ropes."""
+        ball = self.ball(x, y)
+        return ball, [self.rope(h, ball) for h in hooks]
+
+    def row(self, x0, base_y, count, gap=1.3):
+        """`count` pins in a row from x0, `gap` apart (negative runs left)."""
+        return [self.pin(x0 + i * gap, base_y) for i in range(count)]
+
+    def wall(self, name, x, top, width=0.5, bottom=FLOOR):
+        self.note(x, top)
+        return self.box(name, (x, (bottom + top) / 2), (width, top - bottom), 0, "Shelf")
+
+    def cup(self, name, left, right, height=2.2):
+        """A basin on the stage: a ball that drops in stays in."""
+        self.wall(name + "Left", left, FLOOR + height)
+        self.wall(name + "Right", right, FLOOR + height)
+
+    def flag(self, name, value=True):
+        self.level[name] = value
+
+    def find_lines(self, swipe):
+        """The ropes a swipe (x1, y1, x2, y2) crosses as they hang at the start."""
+        x1, y1, x2, y2 = swipe
+        return [item for item, a, b in self.lines if crosses((x1, y1), (x2, y2), a, b)]
+
+
+def crosses(p, q, a, b):
+    """True when segments pq and ab cross strictly (as the rope's own test)."""
+    def side(o, s, t):
+        return (s[0] - o[0]) * (t[1] - o[1]) - (s[1] - o[1]) * (t[0] - o[0])
+    d1, d2 = side(a, b, p), side(a, b, q)
+    d3, d4 = side(p, q, a), side(p, q, b)
+    return d1 * d2 < 0 and d3 * d4 < 0
+
+
+def across(rope_line, t=0.5, half=1.4, tilt=0.0):
+    """A short swipe across a rope at fraction `t` from its hook to its ball."""
+    _, (hx, hy), (bx, by) = rope_line
+    cx, cy = hx + (bx - hx) * t, hy + (by - hy) * t
+    dx, dy = bx - hx, by - hy
+    length = math.hypot(dx, dy)
+    nx, ny = -dy / length, dx / length
+    c, s = math.cos(math.radians(tilt)), math.sin(math.radians(tilt))
+    nx, ny = nx * c - ny * s, nx * s + ny * c
+    return (cx - nx * half, cy - ny * half, cx + nx * half, cy + ny * half)
+
+
 # ---------------------------------------------------------------- the levels
 #
-# Each level returns its builder and its walkthrough: (frame, x1, y1, x2, y2,
-# frames) swipes in world units, for a level standing at x = 0.
-
-def small_1():
-    # The tutorial: one ball on one long rope over a slide into three pins.
-    # Any horizontal swipe across the middle of the screen cuts the rope.
-    b = LevelBuilder("Level_Small_1", "Yellow")
-    b.stage()
-    slide = b.ramp("Slide", (-7.5, FLOOR + 3.0), (-1.0, FLOOR))
-    ball = b.ball_over(slide, -5.5)
-    b.rope((-5.5, 12.5), ball)
-    for x in (1.8, 3.3, 4.8):
-        b.pin(x, FLOOR)
-    return b, [(60, -9.0, 4.0, 9.0, 4.0, 14)]
+# Each level is a function that builds it and returns its builder, its
+# one-line idea and its walkthrough: Swipe entries, in world units for a level
+# standing at x = 0. The level modules list them in order.
 
 
-def small_2():
-    # Two balls, two slides, four pins between them: one swipe through both ropes.
-    b = LevelBuilder("Level_Small_2", "Blue")
-    b.stage()
-    slide_left = b.ramp("SlideLeft", (-8.6, FLOOR + 2.6), (-3.4, FLOOR))
-    slide_right = b.ramp("SlideRight", (8.6, FLOOR + 2.6), (3.4, FLOOR))
-    left = b.ball_over(slide_left, -7.0)
-    right = b.ball_over(slide_right, 7.0)
-    b.rope((-7.0, 12.0), left)
-    b.rope((7.0, 12.0), right)
-    for x in (-2.1, -0.7, 0.7, 2.1):
-        b.pin(x, FLOOR)
-    return b, [(60, -9.0, 4.0, 9.0, 4.0, 16)]
+class Swipe:
+    """One swipe of a walkthrough: released `frames` after `frame`; it must
+    cross exactly the ropes `cuts` (checked as they hang at the start when
+    `check` is set: a rope that swings by then is checked by the game)."""
+
+    def __init__(self, frame, segment, cuts, frames=10, check=True):
+        self.frame, self.segment, self.cuts, self.frames, self.check = frame, segment, cuts, frames, check
 
 
-def small_3():
-    # A ball held in a V by two ropes: cut the left one and it swings on the
-    # right one into the pins on the shelf.
-    b = LevelBuilder("Level_Small_3", "Green")
-    b.stage()
-    ball = b.ball(-1.0, 7.5)
-    b.rope((-7.0, 12.5), ball)
-    b.rope((3.5, 13.5), ball)
-    shelf = 2.8
-    b.table("Shelf", 3.4, 8.8, shelf)
-    for x in (4.6, 5.8, 7.0):
-        b.pin(x, shelf)
-    return b, [(60, -5.5, 9.5, -3.5, 12.5, 10)]
-
-
-def boss_1():
-    # The boss: the V swing of the last level onto a shelf, and a cannon that
-    # fires two balls at the floor pins on its own; the level only passes when
-    # the player frees the hanging ball too.
-    b = LevelBuilder("Level_Boss_1", "Purple", boss=True)
-    b.stage()
-    ball = b.ball(-0.5, 8.2)
-    b.rope((-6.5, 13.0), ball)
-    b.rope((4.0, 13.8), ball)
-    shelf = 3.3
-    b.table("Shelf", 3.8, 8.6, shelf)
-    for x in (4.9, 6.1, 7.3):
-        b.pin(x, shelf)
-    b.cannon((-7.8, FLOOR + 1.2), (-5.9, FLOOR + 1.6))
-    b.throw((-5.9, FLOOR + 1.6), (1, 0.1, 0), 95, 2, 2.5)
-    for x in (-2.6, -1.5):
-        b.pin(x, FLOOR)
-    return b, [(60, -4.5, 9.5, -2.5, 12.8, 10)]
-
-
-def reward_1():
-    # A reward level: a ball swinging on one rope between two groups of pins.
-    # Cut at one end of the swing and it drops on that group; the second try
-    # brings the ball back to its start for the other group.
-    b = LevelBuilder("Level_Reward_1", "Red")
-    b.stage()
-    ball = b.ball(-5.2, 6.6)
-    b.rope((0.0, 13.0), ball, reward=True)
-    for x in (-4.6, -3.4, -2.2):
-        b.pin(x, FLOOR)
-    b.block("Middle", -1.0, 1.4, FLOOR + 1.2)
-    for x in (4.2, 5.4, 6.6):
-        b.pin(x, FLOOR)
-    # The first cut at the far end of the first swing, the second as the
-    # second try starts again from the near end.
-    return b, [(166, 0.3, 9.5, 8.5, 9.5, 4), (366, -8.5, 9.5, -0.3, 9.5, 4)]
-
-
-LEVELS = [("Small", 1, small_1), ("Small", 2, small_2), ("Small", 3, small_3), ("Boss", 1, boss_1),
-          ("Reward", 1, reward_1)]
+def cut(b, ropes, frame, t=0.5, frames=10, check=True, half=1.4, tilt=0.0):
+    """A swipe across one rope, or a straight swipe through several ropes
+    (from a little before the first to a little past the last)."""
+    if not isinstance(ropes, (list, tuple)):
+        ropes = [ropes]
+    lines = [next(l for l in b.lines if l[0] is r) for r in ropes]
+    if len(lines) == 1:
+        seg = across(lines[0], t, half, tilt)
+    else:
+        pts = []
+        for _, (hx, hy), (bx, by) in lines:
+            pts.append((hx + (bx - hx) * t, hy + (by - hy) * t))
+        (ax, ay), (zx, zy) = pts[0], pts[-1]
+        dx, dy = zx - ax, zy - ay
+        n = math.hypot(dx, dy)
+        seg = (ax - dx / n * half, ay - dy / n * half, zx + dx / n * half, zy + dy / n * half)
+    return Swipe(frame, seg, list(ropes), frames, check)
 
 
 def walkthrough(kind, number, swipes):
     lines = ["# Passes Level/%s/%d from a fresh store: pincut --level %s/%d --script assets/scripts/%s/%d.txt" %
              (kind, number, kind, number, kind, number),
              "# FRAME swipe X1 Y1 X2 Y2 FRAMES (world units on the level's plane)"]
-    for frame, x1, y1, x2, y2, frames in swipes:
-        lines.append("%d swipe %g %g %g %g %d" % (frame, x1, y1, x2, y2, frames))
+    for s in swipes:
+        x1, y1, x2, y2 = s.segment
+        lines.append("%d swipe %g %g %g %g %d" % (s.frame, round(x1, 2), round(y1, 2), round(x2, 2), round(y2, 2),
+                                                   s.frames))
     return "\n".join(lines) + "\n"
+
+
+def check_swipes(b, swipes):
+    # A rope takes no release for 0.39 s after the last one.
+    releases = [s.frame + s.frames for s in swipes]
+    assert all(b2 - a >= 30 for a, b2 in zip(releases, releases[1:])), (b.root.name, releases)
+    for s in swipes:
+        if not s.check:
+            continue
+        crossed = b.find_lines(s.segment)
+        assert set(map(id, crossed)) == set(map(id, s.cuts)) and len(crossed) == len(s.cuts), \
+            (b.root.name, s.frame, [c.name for c in crossed], [c.name for c in s.cuts])
+
+
+def all_levels():
+    """(kind, number, make) of every shipped level, in kind order."""
+    import levels_small
+    import levels_boss
+    import levels_reward
+    out = []
+    for kind, module in (("Small", levels_small), ("Boss", levels_boss), ("Reward", levels_reward)):
+        for n, make in enumerate(module.LEVELS, 1):
+            out.append((kind, n, make))
+    return out
+
+
+def play_order():
+    """{(kind, number): the TotalCount at which a fresh player meets it}: three
+    small levels, a boss level, and a reward level after every third boss."""
+    order, total, small, boss, reward = {}, 0, 0, 0, 0
+    while small < 100 or boss < 27 or reward < 10:
+        for _ in range(3):
+            small += 1
+            total += 1
+            order.setdefault(("Small", small), total)
+        boss += 1
+        total += 1
+        order.setdefault(("Boss", boss), total)
+        if boss % 3 == 0:
+            reward += 1
+            total += 1
+            order.setdefault(("Reward", reward), total)
+    return order
+
+
+PLAY_ORDER = play_order()
+
+
+def colour_of(kind, number):
+    """The background colours take turns in the order a player meets the levels."""
+    return LEVEL_COLOURS[(PLAY_ORDER[(kind, number)] - 1) % len(LEVEL_COLOURS)][0]
+
+
+def build(kind, number, make):
+    b, idea, swipes = make(LevelBuilder("Level_%s_%d" % (kind, number), colour_of(kind, number),
+                                        boss=kind == "Boss"))
+    b.idea = idea
+    b.check_bounds()
+    check_swipes(b, swipes)
+    return b, swipes
 
 
 def write(w):
     write_pieces(w)
-    for kind, number, make in LEVELS:
-        b, swipes = make()
-        b.check_bounds()
+    for kind, number, make in all_levels():
+        b, swipes = build(kind, number, make)
         w.json("Level/%s/%d.json" % (kind, number), template_json(b.root))
         w.text("scripts/%s/%d.txt" % (kind, number), walkthrough(kind, number, swipes))

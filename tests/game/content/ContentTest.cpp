@@ -46,6 +46,7 @@
 #include "game/ui/LuckBoxUI.h"
 #include "game/ui/Tootip.h"
 #include "game/ui/UIManager.h"
+#include "tests/game/content/ShippedLevels.h"
 
 namespace pincut {
 namespace {
@@ -173,11 +174,10 @@ TEST_F(ContentTest, SkinsAreModelsWithoutPhysics) {
 // The level tree the game's code walks: pins under "TargetParent", balls with
 // their model first, ropes on children of their items, every item listed.
 TEST_F(ContentTest, LevelsFollowTheLevelTree) {
-  const std::pair<const char*, bool> levels[] = {{"Level/Small/1", false}, {"Level/Small/2", false},
-                                                 {"Level/Small/3", false}, {"Level/Boss/1", true},
-                                                 {"Level/Reward/1", false}};
   bool anyThrows = false;
-  for (const auto& [path, boss] : levels) {
+  for (const ShippedLevel& shipped : ShippedLevels()) {
+    const std::string path = shipped.path();
+    const bool boss = shipped.kind == LevelType::Boss;
     SCOPED_TRACE(path);
     SceneObject* root = Resources::Instantiate(Resources::Load(path));
     ASSERT_NE(root, nullptr);
@@ -232,10 +232,10 @@ TEST_F(ContentTest, LevelsFollowTheLevelTree) {
       EXPECT_FALSE(r->connctBalls.empty());
       for (auto& b : r->connctBalls) EXPECT_TRUE(b);
     }
-    if (std::string(path) == "Level/Small/1") {
+    if (path == "Level/Small/1") {
       EXPECT_FALSE(level->throwData.isThrowBall) << "the tutorial waits";
     }
-    if (std::string(path) == "Level/Reward/1") {
+    if (shipped.kind == LevelType::Reward) {
       ASSERT_TRUE(ropes.front()->twoRopeForReward);
       SceneObject* spare = ropes.front()->twoRopeForReward;
       EXPECT_FALSE(spare->activeSelf());
@@ -539,8 +539,8 @@ TEST_F(ContentTest, HudSitsAtTheTopWithoutOverlaps) {
       EXPECT_LT(a.max().x, float(w) + 1) << top[i].first;
       for (size_t j = i + 1; j < top.size(); ++j) {
         const ScreenRect b = top[j].second->screenRect();
-        const bool apart = a.max().x <= b.min().x || b.max().x <= a.min().x || a.max().y <= b.min().y ||
-                           b.max().y <= a.min().y;
+        const bool apart =
+            a.max().x <= b.min().x || b.max().x <= a.min().x || a.max().y <= b.min().y || b.max().y <= a.min().y;
         EXPECT_TRUE(apart) << top[i].first << " overlaps " << top[j].first;
       }
     }

@@ -26,11 +26,16 @@
 #include "game/GameTypes.h"
 #include "game/store/StoreUI.h"
 #include "game/ui/UIManager.h"
+#include "tests/game/content/ShippedLevels.h"
 
 namespace pincut {
 namespace {
 
-const char* const kLevels[] = {"Level/Small/1", "Level/Small/2", "Level/Small/3", "Level/Boss/1", "Level/Reward/1"};
+std::vector<std::string> LevelPaths() {
+  std::vector<std::string> out;
+  for (const ShippedLevel& l : ShippedLevels()) out.push_back(l.path());
+  return out;
+}
 
 // The stage's own parts: everything else in a level is play.
 bool IsStage(const SceneObject* o) { return o->name.rfind("Floor", 0) == 0; }
@@ -89,15 +94,15 @@ TEST_F(LevelLookTest, PlayFillsTheScreenBetweenTheHudAndTheStage) {
     ASSERT_TRUE(Resources::LoadScene("scenes/Game")) << Resources::LastError().ToString();
     UIManager& ui = *UIManager::Instance;
     float hudBottom = float(h);
-    for (RectTransform* rt : {ui.resetBtn->GetComponent<RectTransform>(), ui.optionBtn->GetComponent<RectTransform>(),
-                              ui.storeUI->storeBtn->GetComponent<RectTransform>(),
-                              ui.CoinPanel->GetComponent<RectTransform>(), ui.levelText->GetComponent<RectTransform>(),
-                              ui.levelInfoPoint->gameObject()->GetComponent<RectTransform>()})
+    for (RectTransform* rt :
+         {ui.resetBtn->GetComponent<RectTransform>(), ui.optionBtn->GetComponent<RectTransform>(),
+          ui.storeUI->storeBtn->GetComponent<RectTransform>(), ui.CoinPanel->GetComponent<RectTransform>(),
+          ui.levelText->GetComponent<RectTransform>(), ui.levelInfoPoint->gameObject()->GetComponent<RectTransform>()})
       hudBottom = std::min(hudBottom, rt->screenRect().min().y);
     const Camera* cam = Camera::main();
     ASSERT_NE(cam, nullptr);
 
-    for (const char* path : kLevels) {
+    for (const std::string& path : LevelPaths()) {
       SCOPED_TRACE(std::string(path) + " at " + std::to_string(w) + "x" + std::to_string(h));
       SceneObject* root = Resources::Instantiate(Resources::Load(path));
       ASSERT_NE(root, nullptr) << Resources::LastError().ToString();
@@ -142,7 +147,7 @@ TEST_F(LevelLookTest, NoTwoBoxesOfALevelShareAFaceTheCameraSees) {
   ASSERT_TRUE(Resources::LoadScene("scenes/Game")) << Resources::LastError().ToString();
   const vec3 eye = Camera::main()->transform()->position();
 
-  for (const char* path : kLevels) {
+  for (const std::string& path : LevelPaths()) {
     SCOPED_TRACE(path);
     SceneObject* root = Resources::Instantiate(Resources::Load(path));
     ASSERT_NE(root, nullptr) << Resources::LastError().ToString();
@@ -171,8 +176,8 @@ TEST_F(LevelLookTest, NoTwoBoxesOfALevelShareAFaceTheCameraSees) {
             bool overlap = true;
             for (int o = 0; o < 3; ++o)
               if (o != axis) overlap = overlap && std::min(a.max[o], b.max[o]) - std::max(a.min[o], b.min[o]) > kSame;
-            EXPECT_FALSE(overlap) << boxes[i].name << " and " << boxes[j].name << " share their "
-                                  << (side ? "+" : "-") << "xyz"[axis] << " face at " << at;
+            EXPECT_FALSE(overlap) << boxes[i].name << " and " << boxes[j].name << " share their " << (side ? "+" : "-")
+                                  << "xyz"[axis] << " face at " << at;
           }
     Scene::DestroyImmediate(root);
   }

@@ -12,32 +12,21 @@
 #include "engine/prefs/Preferences.h"
 #include "engine/render/Screen.h"
 #include "game/GameSession.h"
+#include "game/cutting/Rope3D.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelManager.h"
 #include "game/pieces/Ball.h"
-#include "game/cutting/Rope3D.h"
+#include "tests/game/content/ShippedLevels.h"
 
 namespace pincut {
 namespace {
 
-struct LevelCase {
-  LevelType kind;
-  const char* name;
-  int number;
-};
+using LevelCase = ShippedLevel;
 
-const LevelCase kLevels[] = {{LevelType::Small, "Small", 1},
-                             {LevelType::Small, "Small", 2},
-                             {LevelType::Small, "Small", 3},
-                             {LevelType::Boss, "Boss", 1},
-                             {LevelType::Reward, "Reward", 1}};
-
-void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.name << "/" << c.number; }
+void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.name(); }
 
 constexpr float kFrame = 1.0f / 60;
-
-std::string Path(const LevelCase& c) { return std::string(c.name) + "/" + std::to_string(c.number); }
 
 // Where the pieces are, for a failure message.
 std::string Describe(Level* level) {
@@ -91,7 +80,7 @@ class WalkthroughTest : public ::testing::TestWithParam<LevelCase> {
 
 TEST_P(WalkthroughTest, TheWalkthroughPassesTheLevel) {
   const LevelCase& c = GetParam();
-  auto parsed = ScriptedInput::LoadFile(std::string(PINCUT_SOURCE_DIR) + "/assets/scripts/" + Path(c) + ".txt");
+  auto parsed = ScriptedInput::LoadFile(std::string(PINCUT_SOURCE_DIR) + "/assets/scripts/" + c.name() + ".txt");
   ASSERT_TRUE(parsed.ok()) << parsed.error;
   ScriptedInput::Attach(scene_, parsed.script);
   Level* level = Play(60 * 15);
@@ -116,8 +105,9 @@ TEST_P(WalkthroughTest, LeftAloneTheLevelStaysUnpassed) {
   EXPECT_EQ(level->RopeCount, static_cast<int>(level->GetItems<Rope3D>().size())) << "no rope tore by itself";
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, WalkthroughTest, ::testing::ValuesIn(kLevels),
-                         [](const auto& info) { return std::string(info.param.name) + std::to_string(info.param.number); });
+INSTANTIATE_TEST_SUITE_P(Levels, WalkthroughTest, ::testing::ValuesIn(ShippedLevels()), [](const auto& info) {
+  return std::string(LevelTypeName(info.param.kind)) + std::to_string(info.param.number);
+});
 
 }  // namespace
 }  // namespace pincut
