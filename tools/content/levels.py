@@ -27,6 +27,8 @@ BALL_MASS = 10.0
 
 FLOOR = -7.0  # the stage's top: the base of every floor pin, slide and cannon
 TOP = 14.0  # the highest hook; above it the HUD begins
+SIDE_LOW = 8.6  # lower down, nearer the camera, a little more shows
+SIDE = 8.3  # how far from the middle a piece may reach and still be seen on every phone
 STAGE_DEPTH = 8.0  # the stage runs from z = -4 (facing the camera) to z = 4
 STAGE_HEIGHT = 3.2  # how far the stage's front face drops below its top
 
@@ -90,8 +92,9 @@ class LevelBuilder:
         self.bounds = []  # (x, y) points that play
         self.lines = []  # (rope item, hook (x, y), ball top (x, y)) as the rope hangs at the start
 
-    def note(self, x, y):
-        self.bounds.append((x, y))
+    def note(self, x, y, reach=0.0):
+        """A point that plays; `reach` is how far the piece at it sticks out."""
+        self.bounds.append((x, y, reach))
 
     def stage(self):
         """The stage everything stands on: a wide block whose top is FLOOR and
@@ -152,7 +155,7 @@ class LevelBuilder:
 
     def pin(self, x, base_y):
         self.pins += 1
-        self.note(x, base_y + PIN_HEIGHT)
+        self.note(x, base_y + PIN_HEIGHT, 0.4)
         node = self.targets.add(Node("Target (%d)" % self.pins, template="Pieces/Pin",
                                      position=(x, base_y + PIN_HEIGHT / 2, 0)))
         self.level["levelItems"].append(Ref(node, "Bowling"))
@@ -164,7 +167,7 @@ class LevelBuilder:
 
     def ball(self, x, y):
         self.balls += 1
-        self.note(x, y)
+        self.note(x, y, BALL_RADIUS + 0.05)
         return self.root.add(Node("Ball (%d)" % self.balls, template="Pieces/Ball", position=(x, y, 0)))
 
     def _rope(self, name, hook_node, hook, ball_node, ball_at, active=True):
@@ -181,7 +184,7 @@ class LevelBuilder:
         """A rope item: a hook at `hook` (x, y) holding `ball_node` by its top."""
         self.ropes += 1
         ball_at = ball_node.position
-        self.note(*hook)
+        self.note(hook[0], hook[1], 0.6)
         item = self.root.add(Node("Rope3D (%d)" % self.ropes, position=(hook[0], hook[1], 0)))
         hook_node = item.add(Node("HookModel", template="Pieces/Hook"))
         rope = item.add(self._rope("Rope", hook_node, hook, ball_node, ball_at))
@@ -230,8 +233,11 @@ class LevelBuilder:
                                    "MaxTimer": every}
 
     def check_bounds(self):
-        for x, y in self.bounds:
-            assert -9.01 <= x <= 9.01 and FLOOR - 0.01 <= y <= TOP + 0.01, (self.root.name, x, y)
+        # A narrow phone (720 x 1560) sees x in about [-8.6, 8.6] near the
+        # camera's side of a piece.
+        for x, y, reach in self.bounds:
+            side = SIDE if y > 4 else SIDE_LOW
+            assert abs(x) + reach <= side + 0.01 and FLOOR - 0.01 <= y <= TOP + 0.01, (self.root.name, x, y, reach)
 
 
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ struct ShippedLevel {
   std::string path() const { return "Level/" + std::string(LevelTypeName(kind)) + "/" + std::to_string(number); }
   std::string name() const { return std::string(LevelTypeName(kind)) + "/" + std::to_string(number); }
 };
+
+inline void PrintTo(const ShippedLevel& l, std::ostream* os) { *os << l.name(); }
 
 inline std::vector<ShippedLevel> ShippedLevels() {
   namespace fs = std::filesystem;

@@ -24,8 +24,6 @@ namespace {
 
 using LevelCase = ShippedLevel;
 
-void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.name(); }
-
 constexpr float kFrame = 1.0f / 60;
 
 // Where the pieces are, for a failure message.
