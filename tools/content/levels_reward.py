@@ -18,3 +18,23 @@ def reward_1(b):
 
 
 LEVELS = [reward_1]
+
+
+def reward_2(b):
+    b.stage()
+    ball = b.ball(5.0, 5.8)
+    rope = b.rope((0.0, 13.6), ball, reward=True)
+    b.root.components[1]["damping"] = 0.05
+    b.table("Left", -8.3, -3.4, -2.0)
+    b.row(-7.6, -2.0, 4, 1.15)
+    b.table("Right", 3.4, 8.3, -2.0)
+    b.row(4.1, -2.0, 4, 1.15)
+    b.row(-0.4, FLOOR, 3, 1.2)
+    b.cannon((-2.9, FLOOR + 1.2), (-1.9, FLOOR + 1.4))
+    b.throw((-1.9, FLOOR + 1.4), (1, 0.05, 0), 50, 3, 2.0)
+    return b, "Coins on three tables: the cannon sweeps the floor, each try of the swing takes one table.", [
+        Swipe(30, (-2.0, 11.5, 2.0, 11.5), [rope], 4, check=False),
+        Swipe(330, (-2.0, 11.5, 2.0, 11.5), [rope], 4, check=False)]
+
+
+LEVELS.append(reward_2)

@@ -280,10 +280,40 @@ def small_knock_right(b):
         cut(b, far, 60, 0.5)]
 
 
+def small_two_throws(b):
+    b.stage()
+    _, (far_l, near_l) = b.hang(-5.4, 9.6, (-7.6, 12.4), (-1.6, 13.8))
+    _, (far_r, near_r) = b.hang(5.4, 9.6, (7.6, 12.4), (1.6, 13.8))
+    b.table("ShelfLeft", -8.3, -5.0, -0.6)
+    b.row(-5.8, -0.6, 2, -1.1)
+    b.table("ShelfRight", 5.0, 8.3, -0.6)
+    b.row(5.8, -0.6, 2, 1.1)
+    b.cup("Pit", -2.0, 2.0, 1.6)
+    return b, "Two throws that cross: each ball swings over the middle and must be let go towards the far shelf.", [
+        cut(b, far_l, 40, 0.5), cut(b, near_l, 130, 0.1, half=2.0, frames=4, check=False),
+        cut(b, far_r, 200, 0.5), cut(b, near_r, 290, 0.1, half=2.0, frames=4, check=False)]
+
+
+def small_two_pendulums(b):
+    b.stage()
+    b.root.components[1]["damping"] = 0.02
+    left = b.ball(-6.4, 7.0)
+    right = b.ball(1.4, 7.0)
+    ropes = [b.rope((-2.6, 13.6), left), b.rope((4.6, 13.6), right)]
+    b.cup("Pit", -3.9, -1.3, 1.6)
+    b.table("Shelf", 4.0, 8.3, -1.6)
+    b.row(4.8, -1.6, 3, 1.1)
+    b.table("Low", -8.3, -5.4, -3.6)
+    b.row(-7.6, -3.6, 2, 1.1)
+    return b, "Two pendulums out of step: let each go as it swings over its own pins.", [
+        cut(b, ropes[1], 20, 0.15, half=2.0, frames=4, check=False),
+        cut(b, ropes[0], 226, 0.15, half=2.0, frames=4, check=False)]
+
+
 # The order a player meets them: one rope; two ropes, one swipe; ropes apart;
 # which rope; order and timing.
 LEVELS = [
     small_1, small_2, small_7, small_4, small_slide_table, small_3, small_5, small_long_drop, small_8, small_two_v,
     small_three_one, small_v_low, small_knock_ledge, small_6, small_10, small_throw_left, small_three_ropes, small_zigzag, small_twelve,
-    small_knock_right,
+    small_knock_right, small_two_throws, small_two_pendulums,
 ]
