@@ -153,11 +153,13 @@ class LevelBuilder:
             self.box(name + "Leg" + side, (x, (FLOOR + under) / 2), (leg, under - FLOOR), material_name="Metal",
                      depth=0.8)
 
-    def pin(self, x, base_y):
+    def pin(self, x, base_y, template="Pieces/Pin", frozen=False):
+        """A pin standing on `base_y`; a frozen one waits for a Block_X."""
         self.pins += 1
         self.note(x, base_y + PIN_HEIGHT, 0.4)
-        node = self.targets.add(Node("Target (%d)" % self.pins, template="Pieces/Pin",
-                                     position=(x, base_y + PIN_HEIGHT / 2, 0)))
+        overrides = {".#Bowling": {"isKinematicUntil": True}} if frozen else None
+        node = self.targets.add(Node("Target (%d)" % self.pins, template=template,
+                                     position=(x, base_y + PIN_HEIGHT / 2, 0), overrides=overrides))
         self.level["levelItems"].append(Ref(node, "Bowling"))
         return node
 
@@ -197,6 +199,28 @@ class LevelBuilder:
         item.components.append(data)
         self.level["levelItems"].append(Ref(item, "Rope3D"))
         self.lines.append((item, hook, (ball_at[0], ball_at[1] + BALL_RADIUS)))
+        return item
+
+    def tether(self, hook, body_node, below=0.9):
+        """A rope item holding `body_node` (a balloon) down to a hook at `hook`;
+        the rope meets the body `below` under its origin."""
+        self.ropes += 1
+        self.note(hook[0], hook[1], 0.6)
+        end = (body_node.position[0], body_node.position[1] - below)
+        mid = ((hook[0] + end[0]) / 2, (hook[1] + end[1]) / 2)
+        at_hook = (hook[0] - mid[0], hook[1] - mid[1], 0)
+        item = self.root.add(Node("Rope3D (%d)" % self.ropes, position=(mid[0], mid[1], 0)))
+        hook_node = item.add(Node("HookModel", template="Pieces/Hook", position=at_hook, euler=(0, 0, 180)))
+        length = math.hypot(end[0] - hook[0], end[1] - hook[1])
+        rope = item.add(Node("Rope", [
+            {"type": "Rope", "particleCount": max(4, int(round(length * ROPE_RESOLUTION)) + 1), "start": [0, 0, 0],
+             "end": vec(end[0] - hook[0], end[1] - hook[1], 0), "particleMass": 0.1, "thickness": 0.2,
+             "attachments": [{"particle": 0, "target": Ref(hook_node), "type": "Fixed"},
+                             {"particle": -1, "target": Ref(body_node), "type": "Dynamic"}]},
+            renderer("Materials/Level/Rope")], position=at_hook))
+        item.components.append({"type": "Rope3D", "rope": Ref(rope, "Rope"), "connctBalls": []})
+        self.level["levelItems"].append(Ref(item, "Rope3D"))
+        self.lines.append((item, hook, end))
         return item
 
     def cannon(self, base, muzzle):
