@@ -33,8 +33,8 @@ def reward_2(b):
     b.cannon((-2.9, FLOOR + 1.2), (-1.9, FLOOR + 1.4))
     b.throw((-1.9, FLOOR + 1.4), (1, 0.05, 0), 50, 3, 2.0)
     return b, "Coins on three tables: the cannon sweeps the floor, each try of the swing takes one table.", [
-        Swipe(30, (-2.0, 11.5, 2.0, 11.5), [rope], 4, check=False),
-        Swipe(330, (-2.0, 11.5, 2.0, 11.5), [rope], 4, check=False)]
+        Swipe(10, (-2.0, 11.5, 2.0, 11.5), [rope], 4, check=False),
+        Swipe(270, (-2.0, 11.5, 2.0, 11.5), [rope], 4, check=False)]
 
 
 LEVELS.append(reward_2)

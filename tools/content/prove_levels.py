@@ -45,13 +45,13 @@ def prove(pincut, level):
 
 
 def main():
+    global ASSETS
     p = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     p.add_argument("--pincut", default=os.path.join(ROOT, "build", "release", "app", "pincut"))
     p.add_argument("--jobs", type=int, default=4)
     p.add_argument("--assets", default=ASSETS, help="the content folder to play (default: the repository's assets/)")
     p.add_argument("levels", nargs="*")
     a = p.parse_args()
-    global ASSETS
     ASSETS = os.path.abspath(a.assets)
     levels = a.levels
     if not levels:
