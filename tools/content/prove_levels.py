@@ -64,8 +64,9 @@ def main():
     with concurrent.futures.ThreadPoolExecutor(a.jobs) as pool:
         for level, ok, walked, alone in pool.map(lambda l: prove(a.pincut, l), levels):
             failed += not ok
-            print("%-10s %s  walkthrough: passes %s pins %s ropes %s  alone: passes %s pins %s%s" % (
-                level, "ok  " if ok else "FAIL", walked.get("passes"), walked.get("pins"), walked.get("RopeCount"),
+            keys = "  keys %s" % walked.get("NowKeyNumber") if level.startswith("Boss") else ""
+            print("%-10s %s  walkthrough: passes %s pins %s ropes %s%s  alone: passes %s pins %s%s" % (
+                level, "ok  " if ok else "FAIL", walked.get("passes"), walked.get("pins"), walked.get("RopeCount"), keys,
                 alone.get("passes"), alone.get("pins"),
                 ("  " + walked.get("error", "") + alone.get("error", "")) if "error" in walked or "error" in alone
                 else ""), flush=True)
