@@ -1,5 +1,6 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/HingeJoint.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/cutting/Rope3D.h"
 #include "game/pieces/Block.h"
@@ -143,6 +144,38 @@ TEST_F(BreakablesTest, AWoodBoxChildWithoutABodyIsSkipped) {
   EXPECT_FALSE(box->transform()->GetChild(1)->gameObject()->GetComponent<RigidBody>()->isKinematic());
 }
 
+// A plank hinged to the world at its left end beside the box's top, frozen
+// with the box as a template freezes its links. When the box breaks the plank
+// swings down about its hinge: its far end stays on a circle round the hinge
+// (within 5% of the plank's length) and turns. (A plank hinged to the box's own
+// body would only fall with it: the crushed box is a falling trigger.)
+TEST_F(BreakablesTest, AHingedPlankSwingsAboutItsHingeWhenTheBoxBreaks) {
+  const vec3 at(30, -20, 0);
+  const vec3 pivot = at + vec3(0.6f, 2.5f, 0);
+  SceneObject* plank = Thing("Link", "Untagged", pivot + vec3(1, 0, 0));
+  plank->GetComponent<BoxCollider>()->SetSize(vec3(2, 0.2f, 0.2f));
+  RigidBody* plankBody = Body(plank, true);
+  WoodBox* box = MakeWoodBox(at, {plankBody});
+  auto* hinge = plank->AddComponent<HingeJoint>();
+  hinge->anchor = vec3(-1, 0, 0);
+  hinge->axis = vec3(0, 0, 1);
+  Frames(10, 0.02f);
+  EXPECT_NEAR(glm::distance(plank->transform()->position(), pivot + vec3(1, 0, 0)), 0, 1e-4)
+      << "the plank must hang still while the box is frozen";
+
+  box->Crush();
+  float worst = 0, turned = 0;
+  for (int i = 0; i < 50; ++i) {
+    Frame(0.02f);
+    const vec3 arm = plank->transform()->TransformPoint(vec3(1, 0, 0)) - pivot;
+    worst = std::max(worst, std::abs(glm::length(arm) - 2) / 2);
+    turned = std::max(turned, std::atan2(-arm.y, arm.x) * 57.2958f);
+  }
+  EXPECT_LE(worst, 0.05f) << "the far end left its circle round the hinge by " << worst * 100 << "% of the plank";
+  EXPECT_GE(turned, 45) << "the plank turned only " << turned << " degrees about its hinge";
+  EXPECT_LT(box->transform()->GetChild(0)->position().y, at.y) << "the box's parts fall";
+}
+
 // --- blocks ---------------------------------------------------------------
 
 TEST_F(BreakablesTest, BlocksFallOnlyForBallsTntAndPins) {
@@ -151,11 +184,9 @@ TEST_F(BreakablesTest, BlocksFallOnlyForBallsTntAndPins) {
     bool pass, reward10;
     bool falls, refreshes;
   } kRows[] = {
-      {"Ball", false, false, true, false},   {"TNT", false, false, true, false},
-      {"Target", false, false, true, false}, {"Car", false, false, false, false},
-      {"X", false, false, false, false},     {"Ball", true, false, false, false},
-      {"Ball", false, true, false, true},    {"TNT", true, true, false, false},
-      {"Car", false, true, false, false},
+      {"Ball", false, false, true, false}, {"TNT", false, false, true, false}, {"Target", false, false, true, false},
+      {"Car", false, false, false, false}, {"X", false, false, false, false},  {"Ball", true, false, false, false},
+      {"Ball", false, true, false, true},  {"TNT", true, true, false, false},  {"Car", false, true, false, false},
   };
   for (const auto& row : kRows) {
     Rope3D* rope = Configured<Rope3D>("Rope", nullptr);
