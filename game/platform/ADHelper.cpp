@@ -48,12 +48,16 @@ const char* GameAnalyticsTypeName(GameAnalyticsType type) {
   return names[value - 1];
 }
 
-void ADHelper::ShowVideo(Action success) {
-  if (SDKManager* b = Bridge()) b->ShowVideo("1", RunIfSet(std::move(success)), IgnoreFailure());
-}
+void ADHelper::ShowVideo(Action success) { ShowVideo(std::move(success), nullptr); }
 
 void ADHelper::ShowVideo(Action success, Action fail) {
-  if (SDKManager* b = Bridge()) b->ShowVideo("1", RunIfSet(std::move(success)), RunIfSet(std::move(fail)));
+  SDKManager* b = Bridge();
+  if (b) {
+    if (b->ShowVideo("1", RunIfSet(std::move(success)), fail ? RunIfSet(std::move(fail)) : IgnoreFailure())) return;
+  } else if (fail) {
+    fail();
+  }
+  if (onNoVideo) onNoVideo();
 }
 
 void ADHelper::ShowBanner() {

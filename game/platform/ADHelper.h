@@ -38,7 +38,7 @@ const char* GameAnalyticsTypeName(GameAnalyticsType type);
 // call goes to the live bridge (SDKManager::Instance) with the game's fixed
 // arguments; without a bridge it does nothing and queries answer the bridge's
 // fallbacks. A reward handler runs at most once, and only when the host
-// reports a watched video.
+// reports a watched video; with no host to ask, the video fails at once.
 class ADHelper {
  public:
   using Action = std::function<void()>;
@@ -47,6 +47,9 @@ class ADHelper {
 
   // When false, Vibrate sends nothing.
   static inline bool VibrateEnabled = true;
+  // Runs after the failure handler when a rewarded video cannot be shown at
+  // all (no host to ask), so the screens can tell the player.
+  static inline Action onNoVideo;
 
   static void ShowVideo(Action success);
   static void ShowVideo(Action success, Action fail);

@@ -113,7 +113,7 @@ void SDKManager::InitSDK() {
   });
 }
 
-void SDKManager::ShowVideo(const std::string& id, Action on_successed, Action on_failed) {
+bool SDKManager::ShowVideo(const std::string& id, Action on_successed, Action on_failed) {
   struct Holder {
     Action on_successed;
     Action on_failed;
@@ -127,7 +127,18 @@ void SDKManager::ShowVideo(const std::string& id, Action on_successed, Action on
   ON_VIDEO_FAILED = [holder](const std::string&) {
     if (holder->on_failed) holder->on_failed();
   };
-  Guarded([&] { currActivity.Call("showRewardVideoAd", ParseAdId(id)); });
+  bool asked = false;
+  if (currActivity)
+    asked = Guarded(
+        [&] {
+          currActivity.Call("showRewardVideoAd", ParseAdId(id));
+          return true;
+        },
+        false);
+  // Nobody will ever answer a request no host took: it fails now, so the
+  // button that asked is not left waiting for nothing.
+  if (!asked) OnShowVideoFailed(id);
+  return asked;
 }
 
 bool SDKManager::GetSwitch() {

@@ -52,7 +52,9 @@ class SDKManager : public Component {
   bool OnHostMessage(std::string_view method, const std::string& argument) override;
 
   void InitSDK();
-  void ShowVideo(const std::string& id, Action on_successed, Action on_failed);
+  // False when no host took the request (none on this platform, or the call
+  // failed): the failure handler has then already run.
+  bool ShowVideo(const std::string& id, Action on_successed, Action on_failed);
   bool GetSwitch();
   void ShowPage();
   void ShowPage2();

@@ -110,6 +110,11 @@ void UIManager::Awake() {
   // Our layout's own bindings for the two operations no code calls.
   Wire(deleteAllBtn, [this] { DeleteAll(); });
   Wire(failSkipBtn, [this] { FailSkipLevel(); });
+  // A video button with no host behind it must not look dead.
+  ADHelper::onNoVideo = [] {
+    if (UIManager* ui = Instance)
+      if (Tootip* t = ui->tootip) t->ShowTootip("暂无视频");
+  };
 
   if (Preferences::GetInt("FirstGame", 0) == 0) {
     // One commit, the marker last: a first run cut short must not leave the

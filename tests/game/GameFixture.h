@@ -50,11 +50,13 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelManager.h"
+#include "game/platform/ADHelper.h"
 #include "game/platform/SDKManager.h"
 #include "game/store/Goods.h"
 #include "game/store/GoodsData.h"
 #include "game/store/StoreUI.h"
 #include "game/ui/UIManager.h"
+#include "tests/game/HostDouble.h"
 
 namespace pincut::gametest {
 
@@ -159,7 +161,8 @@ class Content {
       Write("Materials/Skin/" + n, R"({"color": [0.5, 0.5, 0.5, 1]})");
       Write("Balls/" + n, R"({"name": "Balls/)" + n + R"(", "components": [
         {"type": "MeshFilter", "mesh": {"asset": "builtin/Sphere?segments=8&rings=4"}},
-        {"type": "MeshRenderer", "materials": [{"asset": "Materials/Skin/)" + n + R"("}]}]})");
+        {"type": "MeshRenderer", "materials": [{"asset": "Materials/Skin/)" +
+                              n + R"("}]}]})");
     }
     for (int skin = 0; skin <= 14; ++skin)
       for (int v = 0; v <= 2; ++v) {
@@ -211,6 +214,7 @@ class GameTest : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterGameTypes();
+    host = HostDouble::Install();
     Application::platform = RuntimePlatform::Desktop;
     Application::vibrateCount = 0;
     Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
@@ -248,7 +252,8 @@ class GameTest : public ::testing::Test {
     HostMessages::Clear();
     Preferences::DeleteAll();
     Log::SetGameEnabled(true);
-    Application::platform = RuntimePlatform::Desktop;
+    HostDouble::Uninstall();
+    ADHelper::onNoVideo = nullptr;
     Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
   }
 
@@ -323,9 +328,13 @@ class GameTest : public ::testing::Test {
     });
   }
 
-  // The bridge off Android: its video handlers stay registered until the test
-  // posts the host's answer.
-  void MakeBridge() { bridge = scene->CreateObject("SDKManager")->AddComponent<SDKManager>(); }
+  // The bridge of a phone, whose host is the double: the screens' ad requests
+  // reach it, and video handlers stay registered until the test posts the
+  // host's answer.
+  void MakeBridge() {
+    Application::platform = RuntimePlatform::Android;
+    bridge = scene->CreateObject("SDKManager")->AddComponent<SDKManager>();
+  }
 
   RectTransform* Rect(const std::string& name, Transform* parent, vec2 at, vec2 size = vec2(100, 100)) {
     SceneObject* o = scene->CreateObject(name, parent ? parent : hud.canvas->transform());
@@ -592,6 +601,7 @@ class GameTest : public ::testing::Test {
   Scissor* scissor = nullptr;
   StoreUI* store = nullptr;
   SDKManager* bridge = nullptr;
+  std::shared_ptr<HostDouble> host;
   Hud hud;
   StoreParts storeParts;
 };

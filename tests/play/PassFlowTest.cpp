@@ -184,6 +184,7 @@ const VideoOfferCase kVideoOffers[] = {
 
 TEST_P(RewardScreenTest, TheOfferEndsInNextWithTheCoinsItPays) {
   const VideoOfferCase& c = GetParam();
+  OnPhone();
   StartGameScene(LevelName{LevelType::Reward, 1});
   Ref<Level> reward = level();
   PassToScreen();

@@ -38,6 +38,7 @@
 #include "game/pieces/Bowling.h"
 #include "game/platform/SDKManager.h"
 #include "game/ui/UIManager.h"
+#include "tests/game/HostDouble.h"
 
 namespace pincut::play {
 
@@ -114,9 +115,15 @@ class PlayTest : public ::testing::Test {
     ScriptedInput::SetPressResolver(nullptr);
     HostMessages::Clear();
     SDKManager::Instance = nullptr;
+    gametest::HostDouble::Uninstall();
     Preferences::Close();
     Log::SetGameEnabled(true);
   }
+
+  // Plays as a phone whose host is the test's double (the presses become
+  // touches): its videos wait for the answer the test posts.
+  void OnPhone() { host = gametest::HostDouble::Install(); }
+  std::shared_ptr<gametest::HostDouble> host;
 
   // --- starting -------------------------------------------------------------
 

@@ -54,14 +54,47 @@ TEST_F(DesktopTest, TheFacadeRunsOnTheFallbacks) {
   EXPECT_NO_THROW(bridge->CancelVirate());
 }
 
-TEST_F(DesktopTest, ARewardedVideoNeverCallsBack) {
-  scene.CreateObject("SDKManager")->AddComponent<SDKManager>();
-  int successes = 0, failures = 0;
-  ADHelper::ShowVideo([&] { ++successes; }, [&] { ++failures; });
-  ADHelper::ShowVideo([&] { ++successes; });
-  for (int frame = 0; frame < 600; ++frame) scene.Tick(1.0f / 60);
-  EXPECT_EQ(successes, 0);
-  EXPECT_EQ(failures, 0);
+// Nobody would ever answer: the request fails before ShowVideo returns, and
+// the screens hear that there is no video (they show a toast).
+TEST_F(DesktopTest, ARewardedVideoFailsAtOnce) {
+  struct Row {
+    const char* what;
+    bool bridge;
+    bool twoHandlers;
+    int failures;
+  };
+  const Row kRows[] = {
+      {"on the bridge, with a failure handler", true, true, 1},
+      {"on the bridge, reward only", true, false, 0},
+      {"no bridge, with a failure handler", false, true, 1},
+      {"no bridge, reward only", false, false, 0},
+  };
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.what);
+    Scene local;
+    SDKManager::Instance = nullptr;
+    SDKManager* bridge = row.bridge ? local.CreateObject("SDKManager")->AddComponent<SDKManager>() : nullptr;
+    int successes = 0, failures = 0, notices = 0;
+    ADHelper::onNoVideo = [&] { ++notices; };
+    LogCapture log;
+    if (row.twoHandlers)
+      ADHelper::ShowVideo([&] { ++successes; }, [&] { ++failures; });
+    else
+      ADHelper::ShowVideo([&] { ++successes; });
+    EXPECT_EQ(failures, row.failures);
+    EXPECT_EQ(notices, 1);
+    // Nothing is left waiting that a late answer could still reward.
+    if (bridge) {
+      EXPECT_FALSE(bridge->ON_VIDEO_SUCCESSED);
+      EXPECT_FALSE(bridge->ON_VIDEO_FAILED);
+    }
+    for (int frame = 0; frame < 60; ++frame) local.Tick(1.0f / 60);
+    EXPECT_EQ(successes, 0);
+    EXPECT_EQ(failures, row.failures);
+    EXPECT_THAT(log.Texts(LogChannel::Game), ::testing::Not(::testing::Contains(::testing::HasSubstr("null"))));
+    ADHelper::onNoVideo = nullptr;
+    SDKManager::Instance = nullptr;
+  }
 }
 
 TEST_F(DesktopTest, WithoutABridgeTheFacadeDoesNothingAndAnswersTheFallbacks) {

@@ -262,17 +262,19 @@ TEST_F(HostTest, AVideoIdMustBeADecimal32BitInteger) {
 
   for (const char* id : {"abc", "", "1.5", "2147483648", " 1", "1 ", "0x10"}) {
     SCOPED_TRACE(id);
-    int successes = 0;
+    int successes = 0, failures = 0;
     HostCalls();
     LogCapture log;
-    bridge->ShowVideo(
-        id, [&] { ++successes; }, nullptr);
+    EXPECT_FALSE(bridge->ShowVideo(
+        id, [&] { ++successes; }, [&] { ++failures; }));
     EXPECT_THAT(HostCalls(), ElementsAre("isShowAdButton()")) << "asked for a video";
     EXPECT_TRUE(log.Contains(LogChannel::Game, "ad id"));
-    // The handlers stay pending until the next answer.
+    // No host was asked, so none will answer: the request fails at once and
+    // a later answer finds nothing to reward.
+    EXPECT_EQ(failures, 1);
     HostMessages::Post("SDKManager", "OnShowVideoSuccessed", "1");
     Frame();
-    EXPECT_EQ(successes, 1);
+    EXPECT_EQ(successes, 0);
   }
 }
 

@@ -59,5 +59,57 @@ TEST_F(TootipTest, TheStoreSaysWhenCoinsAreShort) {
   EXPECT_EQ(UserData::CoinNum(), 499);
 }
 
+// Without a host nobody answers a video: every video button fails at once,
+// says so, and leaves its screen as it was instead of waiting for nothing.
+TEST_F(TootipTest, AVideoButtonWithNoHostSaysThereIsNoVideo) {
+  struct Row {
+    const char* what;
+    std::function<Button*()> open;  // shows the screen, returns its video button
+    std::function<bool()> unchanged;
+  };
+  const Row kRows[] = {
+      {"the store's free unlock",
+       [this] {
+         store->OnClikStoreBtn();
+         return store->videoUnlockBtn.get();
+       },
+       [this] { return !store->isLotteryState && Shown(store->storeUI); }},
+      {"five times the coins",
+       [this] {
+         gm->nowLevelData.NowLevelType(LevelType::Reward);
+         ui->ShowLevelDone();
+         return ui->vedioBtn.get();
+       },
+       [this] { return Shown(ui->vedioBtn) && Shown(ui->noThanksBtn); }},
+      {"opening a lucky box",
+       [this] {
+         ui->ShowLuckBoxDone();
+         return ui->OpenByVedioBtn.get();
+       },
+       [this] { return Shown(ui->PassLevelByLuckBoxUI) && !gift->gameObject()->activeSelf(); }},
+      {"skipping the level",
+       [this] {
+         ui->SetSkipLevelBtnState(true);
+         return ui->skipBtn_InGame.get();
+       },
+       [this] { return Shown(ui->skipBtn_InGame) && gm->nowLevelData.TotalCount() == 4; }},
+  };
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.what);
+    SetUp();
+    HostDouble::Uninstall();
+    StartGame();
+    Button* video = row.open();
+    RunFor(0.5);
+    ASSERT_TRUE(video);
+    video->Press();
+    EXPECT_EQ(tootip->msgTxt->text, "暂无视频");
+    RunFor(0.5);
+    EXPECT_NEAR(Size(), 1, 1e-4f) << "the toast is up";
+    EXPECT_TRUE(bridge->ON_VIDEO_SUCCESSED == nullptr) << "no reward is left waiting";
+    EXPECT_TRUE(row.unchanged());
+  }
+}
+
 }  // namespace
 }  // namespace pincut::gametest
