@@ -12,6 +12,8 @@ class HostMessagePlayTest : public PlayTest {
  protected:
   void SetUp() override {
     PlayTest::SetUp();
+    // A host to ask: without one a video fails before any message could answer it.
+    OnPhone();
     GameStart start;
     start.debug = true;  // the panel's unlock-all is wired to its buttons
     ASSERT_TRUE(StartGame(*scene, start));
