@@ -89,9 +89,10 @@ std::filesystem::path DefaultDataDir() {
   return std::filesystem::path(home) / ".local/share/pincut";
 }
 
-// The game scene with the level and script the flags name. False when either
-// cannot be had (the reason is on the error channel).
-bool StartSession(Scene& scene, const Options& options) {
+// The game scene with the level and script the flags name. The exit code when
+// either cannot be had (the reason is on the error channel): 2 for a script that
+// cannot be read or parsed (a bad flag value), 1 for the game itself; else 0.
+int StartSession(Scene& scene, const Options& options) {
   GameStart start;
   if (!options.levelKind.empty()) {
     start.testKind = options.levelKind == "Boss"     ? LevelType::Boss
@@ -106,13 +107,13 @@ bool StartSession(Scene& scene, const Options& options) {
     ScriptParseResult parsed = ScriptedInput::LoadFile(options.scriptFile);
     if (!parsed.ok()) {
       Log::Error(parsed.error);
-      return false;
+      return 2;
     }
     script = std::move(parsed.script);
   }
-  if (!StartGame(scene, start)) return false;
+  if (!StartGame(scene, start)) return 1;
   if (script) ScriptedInput::Attach(scene, std::move(*script));
-  return true;
+  return 0;
 }
 
 int RunProgram(Options options) {
@@ -140,9 +141,9 @@ int RunProgram(Options options) {
   if (options.isHostSim) hostSim = HostSim::Install([] { g_isStopRequested = 1; });
   {
     Scene scene;
-    if (!StartSession(scene, options)) {
+    if (const int failed = StartSession(scene, options)) {
       Preferences::Close();
-      return 1;
+      return failed;
     }
     if (hostSim) hostSim->screen().Attach(scene);
     if (wantsWindow) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -30,6 +31,8 @@ std::vector<std::string_view> Tokens(std::string_view line) {
   }
   return out;
 }
+
+constexpr int64_t kLastScriptFrame = 1'000'000'000'000'000;
 
 std::string Quote(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
@@ -73,6 +76,9 @@ KeyCode Key(std::string_view token) {
 ScriptEvent ParseLine(std::string_view line, const std::vector<std::string_view>& t) {
   ScriptEvent e;
   e.frame = Integer(t[0], 1, "a frame number (1, 2, ...)");
+  // Events land on frames after their own (a swipe's last, a key's release):
+  // far below the largest number, so that adding to it never wraps.
+  if (e.frame > kLastScriptFrame) throw LineError{Quote(t[0]) + " is too late a frame (at most 10^15)"};
   if (t.size() < 2) throw LineError{"expected an event after the frame number"};
   const std::string_view verb = t[1];
   if (verb == "down" || verb == "move" || verb == "up") {
@@ -151,15 +157,20 @@ ScriptParseResult ScriptedInput::Parse(std::string_view text, std::string_view f
 }
 
 ScriptParseResult ScriptedInput::LoadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  const auto unreadable = [&](const std::string& why) {
     ScriptParseResult r;
     r.script.fileName = path;
-    r.error = path + ": cannot read the input script";
+    r.error = path + ": cannot read the input script" + why;
     return r;
-  }
+  };
+  // A directory opens like a file here and then reads as nothing at all.
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return unreadable(" (it is a directory)");
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return unreadable("");
   std::stringstream buffer;
   buffer << in.rdbuf();
+  if (in.bad()) return unreadable("");
   return Parse(buffer.str(), path);
 }
 

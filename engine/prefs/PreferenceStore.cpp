@@ -178,6 +178,9 @@ PreferenceStore::~PreferenceStore() {
   batchDepth_ = 1;
   EndBatch();
   Checkpoint();
+  if (isMemoryMode_ && isFileBacked_ && (!unsaved_.empty() || isUnsavedDeleteAll_))
+    Log::Error("preferences: " + std::to_string(unsaved_.size()) +
+               " changed values of this session were not saved to " + file_.string() + "; they are lost");
   CloseDatabase();
 }
 
@@ -358,7 +361,7 @@ void PreferenceStore::SetInt(const std::string& key, int value) {
     Fail(why);
   }
   memory_[key] = value;
-  if (db_) unsaved_[key] = value;
+  if (db_ || isFileBacked_) unsaved_[key] = value;
 }
 
 void PreferenceStore::DeleteAll() {
@@ -377,7 +380,7 @@ void PreferenceStore::DeleteAll() {
   }
   memory_.clear();
   unsaved_.clear();
-  if (db_) isUnsavedDeleteAll_ = true;
+  if (db_ || isFileBacked_) isUnsavedDeleteAll_ = true;
 }
 
 PreferenceStore::RawValue PreferenceStore::GetRaw(const std::string& key) {

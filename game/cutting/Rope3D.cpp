@@ -5,10 +5,10 @@
 #include "engine/core/Scene.h"
 #include "engine/core/TypeRegistry.h"  // defines the type lookups of our Ref fields
 #include "engine/input/Input.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "engine/rope/Rope.h"
 #include "engine/rope/RopeSolver.h"
-#include "engine/physics/RigidBody.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/EventSystem.h"
 #include "game/audio/AudioManager.h"
@@ -97,7 +97,8 @@ void Rope3D::Cut() {
   if (Rope* r = rope) {
     const RopeSolver* solver = r->solver();
     const int total = GameManager::Instance ? GameManager::Instance->nowLevelData.TotalCount() : 1;
-    const float offset = float(total * 50 - 50);
+    // In 64 bits: a huge level count must not wrap the slot to a negative one.
+    const float offset = float((int64_t(total) - 1) * 50);
     const auto& elements = r->elements();
     for (int i = 0; solver && i < int(elements.size()); ++i) {
       const vec4 p1 = solver->positions()[elements[i].particle1];
@@ -116,8 +117,8 @@ void Rope3D::Cut() {
 
 void Rope3D::TearStep(std::shared_ptr<CutAttempt> attempt) {
   if (attempt->isCutDone) {
-    if (SceneObject* fx = Resources::Instantiate(Resources::Load("Effect/CutEffect"),
-                                                 vec3(attempt->zero.x, attempt->zero.y, 0)))
+    if (SceneObject* fx =
+            Resources::Instantiate(Resources::Load("Effect/CutEffect"), vec3(attempt->zero.x, attempt->zero.y, 0)))
       Scene::Destroy(fx, 2);
     attempt->flag = true;
     if (Rope* r = rope) r->Tear(attempt->index);

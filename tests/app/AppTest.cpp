@@ -153,6 +153,20 @@ TEST(Program, BadFlagsPrintUsageAndExit2) {
   }
 }
 
+// A script the flag names but the program cannot use is a bad flag value: nothing runs.
+TEST(Program, AnUnusableScriptExits2) {
+  TempDir data;
+  std::ofstream(data / "bad.txt") << "1 jump 3 4\n";
+  fs::create_directory(data / "dir");
+  for (const fs::path& script : {data / "missing.txt", data / "dir", data / "bad.txt"}) {
+    const Result r = RunPincut(
+        {"--headless", "--frames", "3", "--report", "--data-dir", (data / "d").string(), "--script", script.string()});
+    EXPECT_EQ(r.exitCode, 2) << script;
+    EXPECT_NE(r.err.find(script.string()), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "") << "no report: nothing ran";
+  }
+}
+
 TEST(Program, HelpGoesToStdoutAndExits0) {
   const Result r = RunPincut({"--help"});
   EXPECT_EQ(r.exitCode, 0);

@@ -85,6 +85,11 @@ TEST(ScriptParser, AMalformedLineIsAnErrorNamingFileAndLineAndNothingIsKept) {
       {"1 swipe 0 0 1 1 0", 1, "is not a swipe length"},
       {"1 swipe 0 0 1 1 2.5", 1, "is not a swipe length"},
       {"1 swipe 0 0 1 1", 1, "expected \"FRAME swipe X1 Y1 X2 Y2 FRAMES\""},
+      // A key's release and a swipe's steps come frames later: such a frame would wrap.
+      {"9223372036854775807 key escape", 1, "too late a frame"},
+      {"9223372036854775807 swipe 0 0 1 1 5", 1, "too late a frame"},
+      {"1000000000000001 down 1 2", 1, "too late a frame"},
+      {"9223372036854775808 down 1 2", 1, "is not a frame number"},
       {"1 press", 1, "expected \"FRAME press NAME\""},
       {"1 press    # the name is missing", 1, "expected \"FRAME press NAME\""},
       {"1 down 1 2\n\n# fine so far\n2 up 1 x", 4, "\"x\" is not a number"},
@@ -105,7 +110,10 @@ TEST(ScriptParser, AMalformedLineIsAnErrorNamingFileAndLineAndNothingIsKept) {
 }
 
 TEST(ScriptParser, AnUnreadableFileIsAnError) {
-  const ScriptParseResult r = ScriptedInput::LoadFile("/nonexistent/dir/script.txt");
-  EXPECT_FALSE(r.ok());
-  EXPECT_NE(r.error.find("/nonexistent/dir/script.txt"), std::string::npos);
+  const std::string dir = testing::TempDir();
+  for (const std::string& path : {std::string("/nonexistent/dir/script.txt"), dir, std::string("/")}) {
+    const ScriptParseResult r = ScriptedInput::LoadFile(path);
+    EXPECT_FALSE(r.ok()) << path;
+    EXPECT_NE(r.error.find(path + ": cannot read"), std::string::npos) << r.error;
+  }
 }

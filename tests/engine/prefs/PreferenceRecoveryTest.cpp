@@ -217,6 +217,33 @@ TEST(UnwritableStore, ReadOnlyDirectoryKeepsTheSessionInMemory) {
   });
 }
 
+// The player is told at start that nothing will be saved, and again at the end
+// when the session did change something that is now lost.
+TEST(UnwritableStore, ClosingWithUnsavedProgressSaysSoOnce) {
+  TempDir dir;
+  const fs::path file = dir / "prefs.sqlite";
+  PreferenceStore::Open(file)->SetInt("CoinNum999", 7);
+  const auto readOnly = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
+                        fs::perms::others_read | fs::perms::others_exec;
+  fs::permissions(file, readOnly);
+  fs::permissions(dir.path(), readOnly);
+  RunWithoutRoot([&] {
+    std::string failures;
+    for (const bool isChanged : {false, true}) {
+      LogCapture log;
+      auto store = PreferenceStore::Open(file);
+      if (isChanged) store->SetInt("CoinNum999", 9);
+      store->Checkpoint();
+      store.reset();
+      const auto lines = log.Texts(LogChannel::Error);
+      failures += Check(lines.size() == (isChanged ? 2u : 1u), "one line at the start, one at the end if changed");
+      if (isChanged && lines.size() == 2)
+        failures += Check(lines[1].find("not saved") != std::string::npos, "the last line says what is lost");
+    }
+    return failures;
+  });
+}
+
 // The file size limit fails writes the way a full disk does, and it binds root too.
 class FileSizeLimit {
  public:

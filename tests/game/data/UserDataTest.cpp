@@ -93,7 +93,6 @@ TEST_F(UserDataTest, PayOnlyWhatIsThereAndRefreshTheCounter) {
   }
 }
 
-
 // Every counter and id of the record and the player data, out of its range:
 // it reads as the nearest value it may hold, the original kept beside it.
 TEST_F(UserDataTest, StoredValuesOutsideTheirRangeReadAsTheNearestValidOne) {
@@ -135,8 +134,8 @@ TEST_F(UserDataTest, StoredValuesOutsideTheirRangeReadAsTheNearestValidOne) {
 }
 
 TEST_F(UserDataTest, CountersStopAtTheLargestNumber) {
-  for (auto [a, b, sum] : {std::tuple{2147483640, 30, INT_MAX}, {INT_MAX, 1, INT_MAX}, {5, -7, -2},
-                           {INT_MIN, -1, INT_MIN}, {0, 0, 0}})
+  for (auto [a, b, sum] :
+       {std::tuple{2147483640, 30, INT_MAX}, {INT_MAX, 1, INT_MAX}, {5, -7, -2}, {INT_MIN, -1, INT_MIN}, {0, 0, 0}})
     EXPECT_EQ(AddSaturated(a, b), sum) << a << " + " << b;
   LevelStruct r;
   r.NowLevelType(LevelType::Boss);

@@ -25,10 +25,13 @@ class StoreUITest : public GameTest {
   }
   std::vector<bool> Dots() const {
     std::vector<bool> out;
-    for (int k = 0; k < 5; ++k) out.push_back(store->pagePoinrPanel->GetChild(k)->GetChild(0)->gameObject()->activeSelf());
+    for (int k = 0; k < 5; ++k)
+      out.push_back(store->pagePoinrPanel->GetChild(k)->GetChild(0)->gameObject()->activeSelf());
     return out;
   }
-  bool Marked(int id) const { return storeParts.cells[id]->transform()->Find("Highlighting")->gameObject()->activeSelf(); }
+  bool Marked(int id) const {
+    return storeParts.cells[id]->transform()->Find("Highlighting")->gameObject()->activeSelf();
+  }
 };
 
 TEST_F(StoreUITest, StartUpOwnsTheDefaultsAndLabelsTheButton) {
@@ -114,8 +117,7 @@ TEST_F(StoreUITest, TheCatalogueQueries) {
   Start();
   for (int id : {28, 30, 36, 41}) UserData::SetUnLocked(id);
   EXPECT_EQ(store->GetLockedGoodsElement().size(), 42u - 6);
-  EXPECT_EQ(Ids(store->GetLockedGoodsElementByBowling()),
-            (std::vector<int>{29, 31, 32, 33, 34, 35, 37, 38, 39, 40}));
+  EXPECT_EQ(Ids(store->GetLockedGoodsElementByBowling()), (std::vector<int>{29, 31, 32, 33, 34, 35, 37, 38, 39, 40}));
   EXPECT_EQ(Ids(store->GetLockedGoodsElementByBowlingWhitRange({27, 30})), (std::vector<int>{29}));
   EXPECT_EQ(Ids(store->GetLockedGoodsElementByBowlingWhitOutRange({35, 37})), (std::vector<int>{35, 36, 37}));
   EXPECT_THAT(Ids(store->GetLockedGoodsElementByBowlingWhitOutRange({20, 26})), IsEmpty()) << "balls are not pins";
@@ -193,7 +195,6 @@ TEST_F(StoreUITest, NotEnoughCoinsForAnUnlockSaysSo) {
   // The toast is not in this build: the call is skipped with a line saying so.
   EXPECT_EQ(log.Texts(LogChannel::Error).size(), 1u);
 }
-
 
 // Coins go at the press, the goods at the lottery's end: a game that stops in
 // between hands the paid goods over at its next start, and only once.
