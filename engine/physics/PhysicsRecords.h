@@ -69,6 +69,7 @@ struct BodyRecord {
 struct JointRecord {
   Joint* joint = nullptr;  // unregisters itself before it goes
   bool named = false;      // a connected body was seen; false: joined to the world
+  bool warned = false;     // bad content was reported
   // The joint frame in each side's object frame (position and rotation, no
   // scale), fixed when the bodies were first joined.
   bool framesValid = false;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
@@ -669,6 +670,12 @@ void PhysicsWorld::SyncJoints() {
       gone = !other;
       b = other && other->world_ == this ? other->record_ : nullptr;
       if (!b) a = nullptr;
+    }
+    if (!rec.warned && (!own || other == own)) {
+      // Content that can never join: said once, and the joint holds nothing.
+      rec.warned = true;
+      Log::Error(j->TypeName() + " on '" + j->gameObject()->name +
+                 "': " + (own ? "its connectedBody is its own body" : "needs a RigidBody on its object"));
     }
     if (gone || !a || !a->inWorld || (b && !b->inWorld) || a == b) {
       if (rec.constraint) DropJoint(rec);

@@ -3,8 +3,10 @@
 #include <cmath>
 #include <functional>
 
+#include "engine/core/Log.h"
 #include "engine/physics/FixedJoint.h"
 #include "engine/physics/HingeJoint.h"
+#include "engine/physics/Physics.h"
 #include "tests/engine/physics/PhysicsTestKit.h"
 
 namespace pincut {
@@ -242,6 +244,25 @@ TEST(JointedPieces, WheelsOnHingesLetACarRollDownASlope) {
   EXPECT_GE(rolled, 5) << "a car released on a 20 degree slope rolled " << rolled << " units in 2 s (at least 5)";
   EXPECT_GT(Pos(car).x, start.x) << "downhill";
   EXPECT_LT(std::abs(Pos(car).z), 0.1f) << "straight";
+}
+
+TEST(JointedPieces, AJointThatCanNeverHoldIsReportedOnceAndHoldsNothing) {
+  RegisterPhysicsTypes();  // the report names the type as content does
+  PhysicsScene s;
+  std::vector<std::string> errors;
+  const int sink = Log::AddSink([&](const LogLine& line, bool) {
+    if (line.channel == LogChannel::Error) errors.push_back(line.text);
+  });
+  SceneObject* bare = s.Object("Bare", vec3(0, 5, 0));
+  bare->AddComponent<HingeJoint>();
+  SceneObject* ball = s.Ball(vec3(3, 5, 0));
+  ball->AddComponent<FixedJoint>()->connectedBody = Ref<RigidBody>(Body(ball));
+  s.Step(20);
+  Log::RemoveSink(sink);
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_NE(errors[0].find("HingeJoint on 'Bare': needs a RigidBody"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[1].find("FixedJoint on 'Ball': its connectedBody is its own body"), std::string::npos) << errors[1];
+  EXPECT_LT(Pos(ball).y, 4.5f) << "a ball joined to itself is free";
 }
 
 INSTANTIATE_TEST_SUITE_P(, Joints, ::testing::ValuesIn(kJointRows),
