@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -31,6 +32,7 @@ constexpr const char* kUsage =
     "  LEVEL        Kind/N (Small/3), Kind/N-M (Small/1-20) or Kind (every level of it); none: every level\n"
     "  --jobs N     levels checked at once (default: every core)\n"
     "  --write      write each shortest passing plan as assets/scripts/Kind/N.txt\n"
+    "  --write-to DIR   write them as DIR/Kind/N.txt instead\n"
     "  --assets DIR the content to check (default: the source tree's assets)\n"
     "  --ideas FILE JSON object of each level's one-line idea, {\"Small/1\": \"...\"}\n"
     "               (default: tools/content/ideas.json beside the assets, when it exists)\n"
@@ -49,6 +51,7 @@ struct Args {
   bool quiet = false;
   std::string assets = std::string(PINCUT_SOURCE_DIR) + "/assets";
   std::string ideas;
+  std::string writeTo;
   CheckOptions check;
 };
 
@@ -68,7 +71,10 @@ std::optional<Args> Parse(int argc, char** argv) {
       return true;
     };
     int64_t n = 0;
-    if (arg == "--jobs" && value(n, 1))
+    if (arg == "--help") {
+      std::fputs(kUsage, stdout);
+      std::exit(0);
+    } else if (arg == "--jobs" && value(n, 1))
       a.jobs = int(n);
     else if (arg == "--write")
       a.write = true;
@@ -78,6 +84,8 @@ std::optional<Args> Parse(int argc, char** argv) {
       a.check.isListingPlans = true;
     else if (arg == "--assets" && i + 1 < argc)
       a.assets = argv[++i];
+    else if (arg == "--write-to" && i + 1 < argc)
+      a.writeTo = argv[++i];
     else if (arg == "--ideas" && i + 1 < argc)
       a.ideas = argv[++i];
     else if (arg == "--max-swipes" && value(n, 1))
@@ -194,6 +202,7 @@ int main(int argc, char** argv) {
   }
   const std::map<std::string, std::string> ideas = Ideas(args.ideas);
   if (args.write) args.check.walkthroughDir = (fs::path(args.assets) / "scripts").string();
+  if (!args.writeTo.empty()) args.check.walkthroughDir = args.writeTo;
   const int jobs = args.jobs ? args.jobs : int(std::max(1u, std::thread::hardware_concurrency()));
   const bool showProgress = !args.quiet && isatty(STDERR_FILENO);
 
