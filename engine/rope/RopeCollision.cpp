@@ -41,6 +41,8 @@ struct Gatherer : btBroadphaseAabbCallback {
     o.shape.position = vec3(*worldToSolver * vec4(ToGlm(pose.getOrigin()), 1));
     o.shape.rotation = glm::normalize(glm::quat_cast(mat3(*worldToSolver)) * ToGlm(pose.getRotation()));
     ShapeBounds(o.shape, o.lo, o.hi);
+    if (const btRigidBody* body = btRigidBody::upcast(object))
+      o.velocity = mat3(*worldToSolver) * ToGlm(body->getLinearVelocity());
     out->push_back(o);
   }
 
@@ -91,7 +93,7 @@ void ShapeBounds(const WorldShape& s, vec3& lo, vec3& hi) {
   hi = s.position + half;
 }
 
-bool PushOut(const WorldShape& s, float radius, vec3& p, vec3& normal) {
+bool PushOut(const WorldShape& s, float radius, vec3& p, vec3& normal, const vec3* before) {
   const quat inv = glm::inverse(s.rotation);
   vec3 q = inv * (p - s.position);
   vec3 n(0);
@@ -114,15 +116,35 @@ bool PushOut(const WorldShape& s, float radius, vec3& p, vec3& normal) {
         pushed = OutOfBall(c, radius, q, n);
         break;
       }
-      // Inside: out through the nearest face.
-      int best = 0;
-      float depth = h.x - std::abs(q.x);
-      for (int i = 1; i < 3; ++i)
-        if (h[i] - std::abs(q[i]) < depth) {
-          depth = h[i] - std::abs(q[i]);
-          best = i;
+      // Inside: out through the face it entered by (the slab it crossed
+      // last), else through the nearest face.
+      int best = -1;
+      float side = 1;
+      if (before) {
+        const vec3 q0 = inv * (*before - s.position);
+        float latest = -1;
+        for (int i = 0; i < 3; ++i) {
+          const float outside = std::abs(q0[i]) - (h[i] + radius);
+          if (outside <= 0) continue;
+          const float travel = q0[i] < 0 ? q[i] - q0[i] : q0[i] - q[i];
+          const float t = travel > 1e-9f ? outside / travel : 0;
+          if (t > latest) {
+            latest = t;
+            best = i;
+            side = q0[i] < 0 ? -1.0f : 1.0f;
+          }
         }
-      const float side = q[best] < 0 ? -1.0f : 1.0f;
+      }
+      if (best < 0) {
+        best = 0;
+        float depth = h.x - std::abs(q.x);
+        for (int i = 1; i < 3; ++i)
+          if (h[i] - std::abs(q[i]) < depth) {
+            depth = h[i] - std::abs(q[i]);
+            best = i;
+          }
+        side = q[best] < 0 ? -1.0f : 1.0f;
+      }
       q[best] = side * (h[best] + radius);
       n[best] = side;
       pushed = true;

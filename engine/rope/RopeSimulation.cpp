@@ -150,13 +150,16 @@ void RopeSimulation::FindContacts(float tickSeconds) {
 // A particle that ended inside an obstacle goes back out, losing some of its
 // slide along the surface: as much as the friction allows for the depth it
 // was pushed.
-void RopeSimulation::Collide() {
+void RopeSimulation::Collide(float tickSeconds) {
   constexpr float kFriction = 0.5f;
   for (const Contact& c : contacts_) {
     vec3 p(positions_[c.particle]);
     const vec3 before = p;
     vec3 n;
-    if (!PushOut(obstacles_[c.obstacle].shape, groups_[groupOf_[c.particle]].radius, p, n)) continue;
+    const RopeObstacle& o = obstacles_[c.obstacle];
+    // Where the particle was, seen from where the obstacle is now.
+    const vec3 was = previous_[c.particle] + o.velocity * tickSeconds;
+    if (!PushOut(o.shape, groups_[groupOf_[c.particle]].radius, p, n, &was)) continue;
     const float depth = glm::length(p - before);
     const vec3 moved = p - previous_[c.particle];
     const vec3 slide = moved - n * glm::dot(moved, n);
@@ -398,7 +401,7 @@ void RopeSimulation::EndTick(float tickSeconds) {
     }
     if (!contacts_.empty()) {
       std::fill(pressed_.begin(), pressed_.end(), false);
-      Collide();
+      Collide(tickSeconds);
     }
     for (int i : simulated_) velocities_[i] = vec4((vec3(positions_[i]) - previous_[i]) / h, 0);
   }

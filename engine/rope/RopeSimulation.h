@@ -120,7 +120,7 @@ class RopeSimulation {
   float FreeInvMass(int particle) const {
     return particle < int(pressed_.size()) && pressed_[particle] ? invMasses_[particle] * 0.01f : invMasses_[particle];
   }
-  void Collide();
+  void Collide(float tickSeconds);
 
   std::vector<vec4> positions_, velocities_;
   std::vector<vec3> previous_;

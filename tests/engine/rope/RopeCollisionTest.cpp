@@ -64,6 +64,25 @@ TEST(RopeCollision, PushesAPointOutOfEachShapeThroughItsNearestSurface) {
   }
 }
 
+TEST(RopeCollision, ABoxThatRanOverAPointPushesItBackOutTheWayItCameIn) {
+  // Nearer the top face, but it came in through the left one as the box moved onto it.
+  const WorldShape box = Shape(Kind::Box);
+  const struct {
+    vec3 before;
+    vec3 to, normal;
+  } rows[] = {
+      {vec3(-1.2f, 0.4f, 0), vec3(-1.1f, 0.4f, 0), vec3(-1, 0, 0)},  // from the left
+      {vec3(-0.8f, 0.4f, 0), vec3(-0.8f, 0.6f, 0), vec3(0, 1, 0)},   // was inside already: nearest face
+      {vec3(-1.5f, 1.5f, 0), vec3(-0.8f, 0.6f, 0), vec3(0, 1, 0)},   // over the corner: the top slab last
+  };
+  for (const auto& row : rows) {
+    vec3 p(-0.8f, 0.4f, 0), n;
+    ASSERT_TRUE(PushOut(box, 0.1f, p, n, &row.before));
+    EXPECT_NEAR(glm::distance(p, row.to), 0, 1e-4) << p.x << " " << p.y;
+    EXPECT_NEAR(glm::distance(n, row.normal), 0, 1e-4);
+  }
+}
+
 TEST(RopeCollision, BoundsHoldEveryShapeTurnedAnyWay) {
   const quat turn = glm::normalize(quat(0.9f, 0.2f, -0.3f, 0.25f));
   for (Kind kind : {Kind::Sphere, Kind::Box, Kind::Capsule, Kind::Cylinder}) {
