@@ -1,0 +1,133 @@
+// The soak: one process restarts the level 10,000 times and switches between
+// the shipped levels 1,000 times, headless, sampling its resident memory every
+// second. Run by bench/soak. Goal: growth <= 1 MB from load 1,000 on; the live
+// objects, bodies, tweens and routines back to their start.
+#include <btBulletDynamicsCommon.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "bench/ShippedLevels.h"
+#include "engine/core/Log.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/prefs/Preferences.h"
+#include "engine/tween/TweenManager.h"
+#include "game/flow/Level.h"
+
+namespace pincut::bench {
+namespace {
+
+double ResidentMb() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+  return 0;
+}
+
+struct Counts {
+  int objects = 0, bodies = 0, tweens = 0, routines = 0;
+  static Counts Of(Scene& scene) {
+    Counts c;
+    std::function<void(Transform*)> walk = [&](Transform* t) {
+      if (!t->gameObject()->IsDestroyed()) ++c.objects;
+      for (int i = 0; i < t->childCount(); ++i) walk(t->GetChild(i));
+    };
+    for (auto& root : scene.roots()) walk(root->transform());
+    c.bodies = scene.System<PhysicsWorld>().bullet().getNumCollisionObjects();
+    c.tweens = scene.tweens().Count();
+    c.routines = int(scene.routines().Count());
+    return c;
+  }
+  std::string Text() const {
+    return std::to_string(objects) + " objects, " + std::to_string(bodies) + " bodies, " + std::to_string(tweens) +
+           " tweens, " + std::to_string(routines) + " routines";
+  }
+  bool operator==(const Counts&) const = default;
+};
+
+int Main(int restarts, int switches) {
+  Preferences::OpenInMemory();
+  std::unique_ptr<Scene> scene = StartedGame(GameStart{});
+  if (!scene) {
+    std::fprintf(stderr, "soak: the game scene did not start\n");
+    return 1;
+  }
+  LevelManager* lm = GameManager::Instance->levelManager;
+  const std::vector<ShippedLevel> levels = ShippedLevels();
+  // The short tweens and routines of a load run out within a second, the
+  // start-up banner's after two.
+  auto settle = [&] {
+    for (int i = 0; i < 150; ++i) scene->Tick(kFrame);
+  };
+  settle();
+  const Counts start = Counts::Of(*scene);
+  const double startMb = ResidentMb();
+  double at1000 = 0;
+  auto lastSample = std::chrono::steady_clock::now();
+  int loads = 0;
+  auto step = [&](const std::function<void()>& load) {
+    load();
+    scene->Tick(kFrame);
+    if (++loads == 1000) at1000 = ResidentMb();
+    if (std::chrono::steady_clock::now() - lastSample >= std::chrono::seconds(1)) {
+      lastSample = std::chrono::steady_clock::now();
+      std::printf("soak: load %d: %.1f MB\n", loads, ResidentMb());
+      std::fflush(stdout);
+    }
+  };
+  // The switches spread among the restarts, so that every level has been
+  // loaded (and its templates cached) well before load 1,000.
+  const LevelStruct first = GameManager::Instance->nowLevelData;
+  auto loadRecord = [&](const LevelStruct& record) {
+    lm->LoadLevel(record);
+    lm->UnLoadLevel();
+  };
+  if (levels.empty()) switches = 0;
+  const int total = restarts + switches;
+  int switched = 0;
+  for (int i = 0; i < total; ++i) {
+    const bool isSwitch = switched < switches && int64_t(i + 1) * switches >= int64_t(switched + 1) * total;
+    if (!isSwitch) {
+      step([&] { lm->RestLevel(); });
+      continue;
+    }
+    const ShippedLevel& next = levels[size_t(switched++) % levels.size()];
+    LevelStruct record = first;
+    step([&] {
+      record.NowLevelType(next.kind);
+      if (next.kind == LevelType::Small) record.SmallId(next.number);
+      if (next.kind == LevelType::Boss) record.BossId(next.number);
+      if (next.kind == LevelType::Reward) record.RewardId(next.number);
+      loadRecord(record);
+    });
+  }
+  // Back on the first level, so that the counts compare like with like.
+  LevelStruct record = first;
+  record.NowLevelType(LevelType::Small);
+  record.SmallId(1);
+  loadRecord(record);
+  settle();
+  const Counts end = Counts::Of(*scene);
+  const double endMb = ResidentMb();
+  std::printf("soak: %d restarts and %d level switches (%d loads)\n", restarts, switches, loads);
+  std::printf("soak: resident memory at start %.1f MB, after 1,000 loads %.1f MB, at the end %.1f MB\n", startMb,
+              at1000, endMb);
+  std::printf("soak: growth from load 1,000 on: %.2f MB (goal <= 1 MB)\n", endMb - at1000);
+  std::printf("soak: at start %s\nsoak: at the end %s%s\n", start.Text().c_str(), end.Text().c_str(),
+              end == start ? " (back to the start)" : " (NOT back to the start)");
+  scene.reset();
+  Preferences::Close();
+  return end == start && endMb - at1000 <= 1.0 ? 0 : 1;
+}
+
+}  // namespace
+}  // namespace pincut::bench
+
+int main(int argc, char** argv) {
+  const int restarts = argc > 1 ? std::atoi(argv[1]) : 10000;
+  const int switches = argc > 2 ? std::atoi(argv[2]) : 1000;
+  return pincut::bench::Main(restarts, switches);
+}
