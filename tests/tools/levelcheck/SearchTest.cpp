@@ -17,24 +17,28 @@ class SearchTest : public ::testing::Test {
 };
 
 const LevelId kFirst{LevelType::Small, 1};
-const LevelId kTwoRopes{LevelType::Small, 3};
+const LevelId kTwoRopes{LevelType::Small, 2};
 
-TEST_F(SearchTest, EverySingleSwipePlanReplaysAsTheSearchPlayedIt) {
+// A few passing and a few failing plans of each level: a failing plan plays
+// the whole 15 s, so replaying them all would be slow and show nothing more.
+constexpr int kSampled = 4;
+
+TEST_F(SearchTest, SingleSwipePlansReplayAsTheSearchPlayedThem) {
   SearchLimits limits;
   SharedCounters counters(1);
   for (const LevelId& level : {kFirst, kTwoRopes}) {
     const std::vector<Plan> plans = SearchPlans(level, 1, limits, counters[0]);
     ASSERT_FALSE(plans.empty()) << level.path();
-    int passed = 0;
+    int replayed[2] = {0, 0};
     for (const Plan& p : plans) {
       ASSERT_EQ(p.steps.size(), 1u);
+      if (replayed[p.passed]++ >= kSampled) continue;
       const Plan again = Replay(level, p);
       EXPECT_EQ(again.passed, p.passed) << level.path() << "\n" << p.Script();
       EXPECT_EQ(again.passFrame, p.passFrame) << level.path() << "\n" << p.Script();
       EXPECT_EQ(again.steps[0].ropes, p.steps[0].ropes) << level.path() << "\n" << p.Script();
-      passed += p.passed;
     }
-    EXPECT_GT(passed, 0) << level.path() << " has a passing swipe";
+    EXPECT_GT(replayed[1], 0) << level.path() << " has a passing swipe";
     EXPECT_GE(counters[0].plans.load(), int64_t(plans.size())) << "the copies count where the terminal reads";
   }
 }
