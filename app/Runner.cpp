@@ -10,13 +10,12 @@
 #include <iostream>
 
 #include "app/Report.h"
+#include "app/Session.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
-#include "engine/input/ScriptedInput.h"
 #include "engine/platform/Desktop.h"
 #include "engine/prefs/Preferences.h"
-#include "game/GameSession.h"
 #include "game/platform/HostSim.h"
 
 namespace pincut {
@@ -87,33 +86,6 @@ std::filesystem::path DefaultDataDir() {
     home = user && user->pw_dir ? user->pw_dir : ".";
   }
   return std::filesystem::path(home) / ".local/share/pincut";
-}
-
-// The game scene with the level and script the flags name. The exit code when
-// either cannot be had (the reason is on the error channel): 2 for a script that
-// cannot be read or parsed (a bad flag value), 1 for the game itself; else 0.
-int StartSession(Scene& scene, const Options& options) {
-  GameStart start;
-  if (!options.levelKind.empty()) {
-    start.testKind = options.levelKind == "Boss"     ? LevelType::Boss
-                     : options.levelKind == "Reward" ? LevelType::Reward
-                                                     : LevelType::Small;
-    start.testNumber = options.levelNumber;
-  }
-  start.debug = options.isDebug;
-  // A bad script stops the run before anything plays.
-  std::optional<InputScript> script;
-  if (!options.scriptFile.empty()) {
-    ScriptParseResult parsed = ScriptedInput::LoadFile(options.scriptFile);
-    if (!parsed.ok()) {
-      Log::Error(parsed.error);
-      return 2;
-    }
-    script = std::move(parsed.script);
-  }
-  if (!StartGame(scene, start)) return 1;
-  if (script) ScriptedInput::Attach(scene, std::move(*script));
-  return 0;
 }
 
 int RunProgram(Options options) {

@@ -22,3 +22,8 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   # Coroutines are standard in C++20; clang 14 still warns about the experimental header path.
   target_compile_options(pincut_options INTERFACE -Wno-deprecated-experimental-coroutine)
 endif()
+if(EMSCRIPTEN)
+  # The code throws (content errors, host calls): emscripten leaves exceptions off unless asked.
+  target_compile_options(pincut_options INTERFACE -fexceptions)
+  target_link_options(pincut_options INTERFACE -fexceptions)
+endif()

@@ -2,7 +2,7 @@
 
 namespace pincut {
 
-enum class RuntimePlatform { Desktop, Android, IPhonePlayer, WindowsEditor };
+enum class RuntimePlatform { Desktop, Android, IPhonePlayer, WindowsEditor, WebGLPlayer };
 
 // Process-wide settings of the running program. Phone builds set the platform;
 // tests and tools may set it too.

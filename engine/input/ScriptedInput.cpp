@@ -8,6 +8,7 @@
 #include <limits>
 #include <sstream>
 
+#include "engine/core/FloatChars.h"
 #include "engine/core/Scene.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/EventSystem.h"
@@ -46,7 +47,7 @@ int64_t Integer(std::string_view token, int64_t minimum, const char* what) {
 
 float Number(std::string_view token) {
   float v = 0;
-  auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), v);
+  auto [end, ec] = FloatFromChars(token.data(), token.data() + token.size(), v);
   if (ec != std::errc() || end != token.data() + token.size()) throw LineError{Quote(token) + " is not a number"};
   if (!std::isfinite(v)) throw LineError{Quote(token) + " is not a finite number"};
   return v;

@@ -20,21 +20,6 @@ vec2 SdlInput::FromWindow(float x, float y) const {
   return vec2(x * sx, float(drawableHeight_) - y * sy);
 }
 
-int SdlInput::FingerIndex(int64_t sdlFinger, bool release) {
-  auto it = fingers_.find(sdlFinger);
-  int index;
-  if (it != fingers_.end()) {
-    index = it->second;
-  } else {
-    // The lowest number no finger on the screen holds.
-    index = 0;
-    while (std::any_of(fingers_.begin(), fingers_.end(), [&](const auto& f) { return f.second == index; })) ++index;
-    fingers_[sdlFinger] = index;
-  }
-  if (release) fingers_.erase(sdlFinger);
-  return index;
-}
-
 std::optional<RawInputEvent> SdlInput::Translate(const SDL_Event& e) {
   switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
@@ -66,7 +51,7 @@ std::optional<RawInputEvent> SdlInput::Translate(const SDL_Event& e) {
       const TouchPhase phase = e.type == SDL_FINGERDOWN     ? TouchPhase::Began
                                : e.type == SDL_FINGERMOTION ? TouchPhase::Moved
                                                             : TouchPhase::Ended;
-      const int finger = FingerIndex(int64_t(e.tfinger.fingerId), e.type == SDL_FINGERUP);
+      const int finger = fingers_.Of(int64_t(e.tfinger.fingerId), e.type == SDL_FINGERUP);
       return RawInputEvent::TouchEvent(finger, phase, p);
     }
     case SDL_KEYDOWN:

@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
-#include <map>
 #include <optional>
 
+#include "engine/input/FingerNumbers.h"
 #include "engine/input/RawInputEvent.h"
 
 union SDL_Event;
@@ -22,10 +22,9 @@ class SdlInput {
 
  private:
   vec2 FromWindow(float x, float y) const;
-  int FingerIndex(int64_t sdlFinger, bool release);
 
   int windowWidth_ = 1, windowHeight_ = 1, drawableWidth_ = 1, drawableHeight_ = 1;
-  std::map<int64_t, int> fingers_;
+  FingerNumbers fingers_;
 };
 
 }  // namespace pincut

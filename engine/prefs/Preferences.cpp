@@ -16,6 +16,12 @@ std::unique_ptr<PreferenceStore>& Current() {
   return store;
 }
 
+void (*g_afterWrite)() = nullptr;
+
+void AfterWrite() {
+  if (g_afterWrite) g_afterWrite();
+}
+
 }  // namespace
 
 bool Preferences::Open(const std::string& dir) {
@@ -37,15 +43,27 @@ void Preferences::OpenInMemory() {
 
 void Preferences::Close() {
   // The old store checkpoints and closes before the map takes over.
+  const bool wasPersistent = Current()->isPersistent();
   Current().reset();
   Current() = PreferenceStore::MemoryOnly();
+  if (wasPersistent) AfterWrite();
 }
 
 int Preferences::GetInt(const std::string& key, int defaultValue) { return Current()->GetInt(key, defaultValue); }
-void Preferences::SetInt(const std::string& key, int value) { Current()->SetInt(key, value); }
+void Preferences::SetInt(const std::string& key, int value) {
+  Current()->SetInt(key, value);
+  AfterWrite();
+}
 bool Preferences::HasKey(const std::string& key) { return Current()->HasKey(key); }
-void Preferences::DeleteAll() { Current()->DeleteAll(); }
-void Preferences::Checkpoint() { Current()->Checkpoint(); }
+void Preferences::DeleteAll() {
+  Current()->DeleteAll();
+  AfterWrite();
+}
+void Preferences::Checkpoint() {
+  Current()->Checkpoint();
+  AfterWrite();
+}
+void Preferences::SetAfterWrite(void (*afterWrite)()) { g_afterWrite = afterWrite; }
 PreferenceStore& Preferences::Store() { return *Current(); }
 
 int Preferences::GetChecked(const std::string& key, const Range& range, int absent) {

@@ -58,6 +58,11 @@ class Preferences {
   // does not matter (the game calls it between levels).
   static void Checkpoint();
 
+  // Called after every call that may have changed the file (set, delete,
+  // checkpoint, close): a store whose files live in memory, as in a browser,
+  // copies them to lasting storage from here. Null for none.
+  static void SetAfterWrite(void (*afterWrite)());
+
   // The store behind the calls (never null).
   static PreferenceStore& Store();
 };

@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 
+#include "engine/core/FloatChars.h"
 #include "engine/core/Log.h"
 
 namespace pincut {
@@ -26,7 +27,7 @@ bool ParseParameters(std::string_view text, std::map<std::string, float, std::le
     }
     const std::string_view value = pair.substr(eq + 1);
     float number = 0;
-    auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), number);
+    auto [end, ec] = FloatFromChars(value.data(), value.data() + value.size(), number);
     if (ec != std::errc() || end != value.data() + value.size() || !std::isfinite(number)) {
       error = "\"" + std::string(value) + "\" is not a number";
       return false;

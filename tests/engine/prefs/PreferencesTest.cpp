@@ -139,3 +139,70 @@ TEST(PreferencesFacade, OpenUsesPrefsSqliteInTheDirectoryAndCreatesIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a copy of the store's files taken inside the after-write call holds: a
+// browser copies them to lasting storage from there, so each write must already
+// be in them when it is told.
+TempDir* g_snapshotFrom = nullptr;
+TempDir* g_snapshotTo = nullptr;
+int g_afterWriteCalls = 0;
+
+void SnapshotStore() {
+  ++g_afterWriteCalls;
+  for (const char* part : {"", "-wal", "-shm"}) {
+    const auto from = *g_snapshotFrom / (std::string(Preferences::kFileName) + part);
+    const auto to = *g_snapshotTo / (std::string(Preferences::kFileName) + part);
+    std::filesystem::remove(to);
+    if (std::filesystem::exists(from)) std::filesystem::copy_file(from, to);
+  }
+}
+
+struct AfterWriteCase {
+  const char* name;
+  std::function<void()> act;
+  int expectedCoins;  // what the copy reads for "CoinNum"; -1 for no such key
+};
+void PrintTo(const AfterWriteCase& c, std::ostream* os) { *os << c.name; }
+
+class AfterWrite : public testing::TestWithParam<AfterWriteCase> {};
+
+TEST_P(AfterWrite, ACopyTakenThenHoldsTheWrite) {
+  TempDir live, copy;
+  g_snapshotFrom = &live;
+  g_snapshotTo = &copy;
+  ASSERT_TRUE(Preferences::Open(live.path().string()));
+  Preferences::SetInt("CoinNum", 7);
+  Preferences::SetAfterWrite(&SnapshotStore);
+  g_afterWriteCalls = 0;
+  GetParam().act();
+  Preferences::SetAfterWrite(nullptr);
+  Preferences::Close();
+  EXPECT_EQ(g_afterWriteCalls, 1);
+  auto store = PreferenceStore::Open(copy / Preferences::kFileName);
+  EXPECT_EQ(store->GetInt("CoinNum", -1), GetParam().expectedCoins);
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, AfterWrite,
+                         testing::Values(AfterWriteCase{"Set", [] { Preferences::SetInt("CoinNum", 9); }, 9},
+                                         AfterWriteCase{"DeleteAll", [] { Preferences::DeleteAll(); }, -1},
+                                         AfterWriteCase{"Checkpoint", [] { Preferences::Checkpoint(); }, 7},
+                                         AfterWriteCase{"Close", [] { Preferences::Close(); }, 7}),
+                         [](const testing::TestParamInfo<AfterWriteCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST(AfterWrite, ReadsDoNotCallIt) {
+  TempDir dir;
+  g_afterWriteCalls = 0;
+  Preferences::Open(dir.path().string());
+  Preferences::SetAfterWrite([] { ++g_afterWriteCalls; });
+  Preferences::GetInt("CoinNum");
+  Preferences::HasKey("CoinNum");
+  Preferences::SetAfterWrite(nullptr);
+  Preferences::Close();
+  EXPECT_EQ(g_afterWriteCalls, 0);
+}
+
+}  // namespace
