@@ -47,15 +47,19 @@ bool IsLastFrame(const Scene& scene, const Options& options) {
   return options.frames && scene.clock().frameCount >= *options.frames;
 }
 
+// clang-format off
 EM_JS(void, pincut_page_frame_drawn, (int frame), {
   if (frame == 1) Module.pincutFirstFrameMs = performance.now();
   if (Module.pincutOnFrame) Module.pincutOnFrame(frame);
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, pincut_page_session_ended, (double tickMs), {
   Module.pincutTickMs = tickMs;
   Module.pincutEnded = true;
 });
+// clang-format on
 
 void EndSession() {
   PageSession& s = Session();

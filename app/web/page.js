@@ -2,7 +2,7 @@
 
 // The same fields as --report; null before the game has started.
 window.pincutReport = function () {
-  if (!Module._pincut_report) return null;
+  if (!runtimeInitialized) return null;
   return JSON.parse(UTF8ToString(Module._pincut_report()));
 };
 

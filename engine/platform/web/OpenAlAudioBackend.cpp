@@ -13,13 +13,15 @@ namespace pincut {
 namespace {
 
 // emscripten's OpenAL keeps its Web Audio contexts in AL.contexts.
+// clang-format off
 EM_JS(void, pincut_resume_page_audio, (), {
-  if (typeof AL == = 'undefined' || !AL.contexts) return;
+  if (typeof AL === 'undefined' || !AL.contexts) return;
   for (var id in AL.contexts) {
     var context = AL.contexts[id];
-    if (context&& context.audioCtx&& context.audioCtx.state == = 'suspended') context.audioCtx.resume();
+    if (context&& context.audioCtx&& context.audioCtx.state === 'suspended') context.audioCtx.resume();
   }
 });
+// clang-format on
 
 }  // namespace
 

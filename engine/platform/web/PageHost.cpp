@@ -10,22 +10,25 @@
 namespace pincut {
 namespace {
 
+// clang-format off
 EM_JS(int, pincut_page_host_present, (), {
-  return typeof window != = 'undefined' && window.pincutHost && typeof window.pincutHost == = 'object' ? 1 : 0;
+  return typeof window !== 'undefined' && window.pincutHost && typeof window.pincutHost === 'object' ? 1 : 0;
 });
+// clang-format on
 
 // Calls window.pincutHost[method](...args) and returns, in memory the caller
 // frees, the JSON {"value": ...} or {"error": "..."}.
+// clang-format off
 EM_JS(char*, pincut_page_host_call, (const char* method, const char* args), {
   var name = UTF8ToString(method);
   var answer;
   try {
     var host = window.pincutHost;
-    if (!host || typeof host[name] != = 'function') {
+    if (!host || typeof host[name] !== 'function') {
       answer = {error : 'the page host has no method ' + name};
     } else {
       var value = host[name].apply(host, JSON.parse(UTF8ToString(args)));
-      answer = {value : value == = undefined ? null : value};
+      answer = {value : value === undefined ? null : value};
     }
   } catch (e) {
     answer = {error : 'the page host failed in ' + name + ': ' + e};
@@ -36,6 +39,7 @@ EM_JS(char*, pincut_page_host_call, (const char* method, const char* args), {
   stringToUTF8(text, out, size);
   return out;
 });
+// clang-format on
 
 nlohmann::json ArgsJson(std::span<const JavaArg> args) {
   nlohmann::json list = nlohmann::json::array();

@@ -33,7 +33,18 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* user) {
     const EmscriptenTouchPoint& t = e->touches[i];
     if (!t.isChanged) continue;
     const int finger = input.Finger(t.identifier, release);
-    input.Push(RawInputEvent::TouchEvent(finger, phase, input.FromCss(double(t.targetX), double(t.targetY))));
+    const vec2 p = input.FromCss(double(t.targetX), double(t.targetY));
+    input.Push(RawInputEvent::TouchEvent(finger, phase, p));
+    // The first finger is also the mouse, as SDL makes it on a desktop's touch
+    // screen: the game reads a touch the same way in both.
+    if (finger == 0) {
+      if (phase == TouchPhase::Began)
+        input.Push(RawInputEvent::MouseDown(p));
+      else if (phase == TouchPhase::Moved)
+        input.Push(RawInputEvent::MouseMove(p));
+      else
+        input.Push(RawInputEvent::MouseUp(p));
+    }
   }
   // Taken: the page neither scrolls nor sends the emulated mouse events.
   return EM_TRUE;

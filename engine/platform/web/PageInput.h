@@ -11,8 +11,9 @@ class BrowserCanvas;
 // The page's touch, mouse and key events (html5.h) as the engine's raw input,
 // in the same terms as the desktop's: drawing-buffer pixels from the bottom
 // left, fingers numbered from 0. A touch the canvas takes is not also seen as
-// a mouse click (the browser's emulated mouse events are cancelled), so a
-// swipe is one swipe. Events wait here until the frame loop takes them.
+// a mouse click (the browser's emulated mouse events are cancelled): the
+// first finger is the mouse as well, as SDL makes it on a desktop, so a swipe
+// is one swipe on both. Events wait here until the frame loop takes them.
 class PageInput {
  public:
   explicit PageInput(const BrowserCanvas& canvas);

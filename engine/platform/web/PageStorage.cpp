@@ -5,6 +5,7 @@
 namespace pincut {
 namespace {
 
+// clang-format off
 EM_JS(int, pincut_storage_lasting, (), { return Module.pincutStorageLasting ? 1 : 0; });
 
 EM_JS(void, pincut_storage_flush, (), {
@@ -25,11 +26,14 @@ EM_JS(void, pincut_storage_flush, (), {
         }
       });
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, pincut_storage_busy, (), {
   var state = Module.pincutStorageState;
   return state && (state.busy || state.again) ? 1 : 0;
 });
+// clang-format on
 
 }  // namespace
 

@@ -1,0 +1,384 @@
+#!/usr/bin/env python3
+"""The browser build's tests: serves build/web/site/ on localhost, starts headless
+Chromium on it and drives the page through the DevTools protocol (over a pipe,
+so nothing but Python's standard library is needed). One case a run:
+
+  driver.py --site DIR --pages DIR --source DIR --case NAME
+
+Cases: walkthrough, phone, host, nohost (see CASES at the end). Exit 0 on a
+pass; on a failure the reason, the page's last lines and a screenshot path."""
+
+import argparse
+import base64
+import functools
+import http.server
+import json
+import os
+import shutil
+import socketserver
+import struct
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import zlib
+
+
+class Failure(Exception):
+    pass
+
+
+# ---------------------------------------------------------------- the server
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map, **{".wasm": "application/wasm"})
+
+    def log_message(self, *args):
+        pass
+
+
+def serve(site):
+    handler = functools.partial(QuietHandler, directory=site)
+    server = socketserver.ThreadingTCPServer(("127.0.0.1", 0), handler)
+    server.daemon_threads = True
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server, "http://127.0.0.1:%d/" % server.server_address[1]
+
+
+# ---------------------------------------------------------------- the browser
+
+class Browser:
+    """Headless Chromium with a fresh profile, spoken to over --remote-debugging-pipe."""
+
+    def __init__(self, profile):
+        to_child_r, self._to_child = os.pipe()
+        self._from_child, from_child_w = os.pipe()
+        command = [
+            shutil.which("chromium") or "chromium", "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+            "--disable-background-networking", "--disable-component-update", "--disable-sync",
+            "--user-data-dir=" + profile, "--remote-debugging-pipe",
+            # WebGL2 on the CPU: the SwiftShader it ships, as --disable-gpu leaves no chip to draw with.
+            "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+            "--autoplay-policy=no-user-gesture-required", "about:blank",
+        ]
+        # Chromium refuses its sandbox to root; anyone else keeps it.
+        if os.geteuid() == 0:
+            command.insert(2, "--no-sandbox")
+
+        def pipes():
+            os.dup2(to_child_r, 3)
+            os.dup2(from_child_w, 4)
+
+        self._process = subprocess.Popen(command, pass_fds=(3, 4), preexec_fn=pipes, stdout=subprocess.DEVNULL,
+                                         stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL)
+        # The child has its ends (as 3 and 4); pass_fds keeps these numbers only for it.
+        os.close(to_child_r)
+        os.close(from_child_w)
+        self._buffer = b""
+        self._next_id = 0
+        self._events = []
+        self.session = None
+
+    def close(self):
+        try:
+            self.call("Browser.close", session=False)
+        except Exception:
+            pass
+        try:
+            self._process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self._process.kill()
+            self._process.wait()
+        os.close(self._to_child)
+        os.close(self._from_child)
+
+    def _read_message(self, timeout):
+        deadline = time.monotonic() + timeout
+        while b"\0" not in self._buffer:
+            import select
+            left = deadline - time.monotonic()
+            if left <= 0:
+                raise Failure("the browser did not answer within %.0f s" % timeout)
+            ready, _, _ = select.select([self._from_child], [], [], left)
+            if ready:
+                chunk = os.read(self._from_child, 1 << 20)
+                if not chunk:
+                    raise Failure("the browser went away")
+                self._buffer += chunk
+        message, self._buffer = self._buffer.split(b"\0", 1)
+        return json.loads(message)
+
+    def call(self, method, params=None, session=True, timeout=60):
+        self._next_id += 1
+        message = {"id": self._next_id, "method": method, "params": params or {}}
+        if session and self.session:
+            message["sessionId"] = self.session
+        os.write(self._to_child, json.dumps(message).encode() + b"\0")
+        while True:
+            answer = self._read_message(timeout)
+            if answer.get("id") == self._next_id:
+                if "error" in answer:
+                    raise Failure("%s: %s" % (method, answer["error"].get("message")))
+                return answer.get("result", {})
+            self._events.append(answer)
+
+    def open_page(self):
+        target = self.call("Target.createTarget", {"url": "about:blank"}, session=False)["targetId"]
+        self.session = self.call("Target.attachToTarget", {"targetId": target, "flatten": True},
+                                 session=False)["sessionId"]
+        self.call("Page.enable")
+        self.call("Runtime.enable")
+
+    def evaluate(self, expression):
+        result = self.call("Runtime.evaluate", {"expression": expression, "returnByValue": True,
+                                                "awaitPromise": True})
+        if "exceptionDetails" in result:
+            details = result["exceptionDetails"]
+            text = details.get("exception", {}).get("description") or details.get("text")
+            raise Failure("page script failed: %s: %s" % (expression, text))
+        return result["result"].get("value")
+
+    def wait_for(self, expression, timeout, what):
+        deadline = time.monotonic() + timeout
+        while True:
+            value = self.evaluate(expression)
+            if value:
+                return value
+            if time.monotonic() > deadline:
+                raise Failure("waited %.0f s for %s" % (timeout, what))
+            time.sleep(0.1)
+
+    def touch(self, kind, x=None, y=None):
+        points = [] if x is None else [{"x": x, "y": y, "id": 0, "radiusX": 1, "radiusY": 1, "force": 1}]
+        self.call("Input.dispatchTouchEvent", {"type": kind, "touchPoints": points})
+
+    def screenshot(self, path):
+        data = self.call("Page.captureScreenshot", {"format": "png"})["data"]
+        with open(path, "wb") as f:
+            f.write(base64.b64decode(data))
+        return path
+
+
+# ---------------------------------------------------------------- pictures
+
+def read_png(path):
+    """RGB(A) rows of an 8-bit PNG as Chromium writes it: (width, height, channels, rows)."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise Failure(path + " is not a PNG")
+    at, idat, width = 8, b"", 0
+    while at < len(data):
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        body = data[at + 8:at + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, color = struct.unpack(">IIBB", body[:10])
+            if depth != 8 or color not in (2, 6):
+                raise Failure("unexpected PNG format in " + path)
+            channels = 3 if color == 2 else 4
+        elif kind == b"IDAT":
+            idat += body
+        at += 12 + length
+    raw = zlib.decompress(idat)
+    stride = width * channels
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        line = raw[y * (stride + 1):(y + 1) * (stride + 1)]
+        kind, row = line[0], bytearray(line[1:])
+        for i in range(stride):
+            left = row[i - channels] if i >= channels else 0
+            up = previous[i]
+            corner = previous[i - channels] if i >= channels else 0
+            if kind == 1:
+                row[i] = (row[i] + left) & 255
+            elif kind == 2:
+                row[i] = (row[i] + up) & 255
+            elif kind == 3:
+                row[i] = (row[i] + (left + up) // 2) & 255
+            elif kind == 4:
+                p = left + up - corner
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+                row[i] = (row[i] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
+        rows.append(row)
+        previous = row
+    return width, height, channels, rows
+
+
+def colours(rows, channels, x0, y0, x1, y1, step=4):
+    """The distinct colours (quantised to 1/16) in a region."""
+    seen = set()
+    for y in range(y0, y1, step):
+        row = rows[y]
+        for x in range(x0, x1, step):
+            i = x * channels
+            seen.add((row[i] >> 4, row[i + 1] >> 4, row[i + 2] >> 4))
+    return seen
+
+
+# ---------------------------------------------------------------- the cases
+
+def page_lines(browser):
+    return browser.evaluate("Module.pincutLines ? Module.pincutLines.slice(-40) : []") or []
+
+
+def load(browser, url, timeout=120):
+    browser.call("Page.navigate", {"url": url})
+    browser.wait_for("typeof pincutReport === 'function' && pincutReport() !== null && pincutReport().frame > 0",
+                     timeout, "the game's first frames at " + url)
+
+
+def report(browser):
+    return browser.evaluate("pincutReport()")
+
+
+def swipe(browser, start, end, frames):
+    """A finger from world point `start` to `end` over `frames` steps, as the walkthrough's swipe."""
+    a = browser.evaluate("pincutWorldToPage(%r, %r)" % start)
+    b = browser.evaluate("pincutWorldToPage(%r, %r)" % end)
+    if not a or not b:
+        raise Failure("the walkthrough's swipe points are not on the screen")
+    browser.touch("touchStart", a["x"], a["y"])
+    for i in range(1, frames + 1):
+        time.sleep(1 / 60)
+        t = i / frames
+        browser.touch("touchMove", a["x"] + (b["x"] - a["x"]) * t, a["y"] + (b["y"] - a["y"]) * t)
+    browser.touch("touchEnd")
+
+
+def read_walkthrough(source, kind, number):
+    """The swipes of assets/scripts/<kind>/<number>.txt as (frame, start, end, frames)."""
+    swipes = []
+    with open(os.path.join(source, "assets", "scripts", kind, "%d.txt" % number)) as f:
+        for line in f:
+            words = line.split("#", 1)[0].split()
+            if len(words) == 7 and words[1] == "swipe":
+                swipes.append((int(words[0]), (float(words[2]), float(words[3])),
+                               (float(words[4]), float(words[5])), int(words[6])))
+    if not swipes:
+        raise Failure("no swipe in the walkthrough of %s/%d" % (kind, number))
+    return swipes
+
+
+def phone(browser, width=390, height=844, ratio=3):
+    browser.call("Emulation.setDeviceMetricsOverride", {"width": width, "height": height,
+                                                        "deviceScaleFactor": ratio, "mobile": True})
+    browser.call("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+
+
+def case_walkthrough(browser, base, args):
+    """Small/1 passes by touch from a fresh store; a reload finds the progress kept."""
+    # A small phone at one pixel per point: SwiftShader draws it several times faster than a large one.
+    phone(browser, 360, 640, 1)
+    load(browser, base)
+    first = report(browser)
+    if first["TotalCount"] != 1:
+        raise Failure("a fresh store should start at TotalCount 1, not %r" % first["TotalCount"])
+    for frame, start, end, frames in read_walkthrough(args.source, "Small", 1):
+        browser.wait_for("pincutReport().frame >= %d" % frame, 60, "frame %d" % frame)
+        swipe(browser, start, end, frames)
+    browser.wait_for("pincutReport().passes >= 1", 90, "Small/1 to pass")
+    # The next level is in the store once the game has moved on to it.
+    browser.wait_for("pincutReport().TotalCount == 2", 60, "TotalCount 2 after the pass")
+    # Give the copy to IndexedDB its moment: it runs after each write, asynchronously.
+    browser.wait_for("!Module.pincutStorageState || !Module.pincutStorageState.busy", 10, "the store's copy")
+    load(browser, base)
+    again = report(browser)
+    if again["prefs"] != "file":
+        raise Failure("the reloaded page's store is %r, not a file" % again["prefs"])
+    if again["TotalCount"] != 2:
+        raise Failure("after a reload TotalCount is %r, not 2: the progress was not kept" % again["TotalCount"])
+
+
+def case_phone(browser, base, args):
+    """At a phone's size the canvas fills the screen, is drawn, and shows the HUD at its top."""
+    phone(browser)
+    load(browser, base)
+    browser.wait_for("pincutReport().frame >= 30", 60, "30 frames")
+    size = browser.evaluate("[Module.canvas.width, Module.canvas.height, innerWidth, innerHeight]")
+    if size != [390 * 3, 844 * 3, 390, 844]:
+        raise Failure("canvas %r on a 390 x 844 page at DPR 3: it should fill it at full resolution" % size)
+    shot = browser.screenshot(os.path.join(args.out, "phone.png"))
+    width, height, channels, rows = read_png(shot)
+    if (width, height) != (390 * 3, 844 * 3):
+        raise Failure("the screenshot is %d x %d, not 1170 x 2532" % (width, height))
+    whole = colours(rows, channels, 0, 0, width, height, step=9)
+    if len(whole) < 24:
+        raise Failure("the page shows %d colours: a blank or one-colour canvas (%s)" % (len(whole), shot))
+    # The HUD (level text, coins, buttons) sits in the top tenth; the level fills the middle.
+    top = colours(rows, channels, 0, 0, width, height // 10, step=3)
+    middle = colours(rows, channels, 0, height // 3, width, 2 * height // 3, step=6)
+    if len(top) < 8:
+        raise Failure("the top of the screen has %d colours: no HUD drawn there (%s)" % (len(top), shot))
+    if len(middle) < 8:
+        raise Failure("the middle of the screen has %d colours: no level drawn (%s)" % (len(middle), shot))
+
+
+def case_host(browser, base, args):
+    """A page with a host object: the game's host calls reach it by their Java names,
+    and its answers come back to the bridge's declared handlers only."""
+    with open(os.path.join(args.pages, "StandInHost.js")) as f:
+        # Before the page's own scripts: the host must be there when the game looks for it.
+        browser.call("Page.addScriptToEvaluateOnNewDocument", {"source": f.read()})
+    load(browser, base + "?log-all")
+    browser.wait_for("pincutReport().frame >= 60", 60, "60 frames")
+    calls = browser.evaluate("window.pincutHost.calls")
+    if not any(c.startswith("showBannerAd(") for c in calls):
+        raise Failure("the game's host calls did not reach the page host; it saw %r" % calls)
+    lines = browser.evaluate("Module.pincutLines")
+    if not any("banner shown" in line for line in lines):
+        raise Failure("the host's answer did not reach the bridge's callback handler")
+    if not any("InitSDK" in line for line in lines):
+        raise Failure("a host message to a method that is no handler was not refused with a line")
+
+
+def case_nohost(browser, base, args):
+    """No host object: the game runs on its fallbacks and says nothing went wrong but that."""
+    load(browser, base + "?log-all")
+    browser.wait_for("pincutReport().frame >= 60", 60, "60 frames")
+    if browser.evaluate("typeof window.pincutHost") != "undefined":
+        raise Failure("a host object on a page that supplies none")
+
+
+CASES = {"walkthrough": case_walkthrough, "phone": case_phone, "host": case_host, "nohost": case_nohost}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--site", required=True)
+    parser.add_argument("--pages", required=True)
+    parser.add_argument("--source", required=True)
+    parser.add_argument("--case", required=True, choices=sorted(CASES))
+    parser.add_argument("--out", default=None, help="where screenshots go (default: a temporary folder)")
+    args = parser.parse_args()
+    if not os.path.isfile(os.path.join(args.site, "pincut.wasm")):
+        print("driver: no web build in %s (scripts/web builds it)" % args.site, file=sys.stderr)
+        return 1
+    args.out = args.out or tempfile.mkdtemp(prefix="pincut-web-")
+    os.makedirs(args.out, exist_ok=True)
+    server, base = serve(args.site)
+    profile = tempfile.mkdtemp(prefix="pincut-chromium-")
+    browser = Browser(profile)
+    try:
+        browser.open_page()
+        CASES[args.case](browser, base, args)
+        print("driver: %s passed" % args.case)
+        return 0
+    except Failure as failure:
+        print("driver: %s failed: %s" % (args.case, failure), file=sys.stderr)
+        try:
+            for line in page_lines(browser):
+                print("  page: " + line, file=sys.stderr)
+            print("  screenshot: " + browser.screenshot(os.path.join(args.out, args.case + "-failed.png")),
+                  file=sys.stderr)
+        except Exception:
+            pass
+        return 1
+    finally:
+        browser.close()
+        server.shutdown()
+        shutil.rmtree(profile, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
