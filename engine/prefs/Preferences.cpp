@@ -18,10 +18,6 @@ std::unique_ptr<PreferenceStore>& Current() {
 
 void (*g_afterWrite)() = nullptr;
 
-void AfterWrite() {
-  if (g_afterWrite) g_afterWrite();
-}
-
 }  // namespace
 
 bool Preferences::Open(const std::string& dir) {
@@ -64,6 +60,9 @@ void Preferences::Checkpoint() {
   AfterWrite();
 }
 void Preferences::SetAfterWrite(void (*afterWrite)()) { g_afterWrite = afterWrite; }
+void Preferences::AfterWrite() {
+  if (g_afterWrite && !Current()->isInBatch()) g_afterWrite();
+}
 PreferenceStore& Preferences::Store() { return *Current(); }
 
 int Preferences::GetChecked(const std::string& key, const Range& range, int absent) {

@@ -47,7 +47,10 @@ class Preferences {
   class Batch {
    public:
     Batch() { Store().BeginBatch(); }
-    ~Batch() { Store().EndBatch(); }
+    ~Batch() {
+      Store().EndBatch();
+      AfterWrite();
+    }
     Batch(const Batch&) = delete;
     Batch& operator=(const Batch&) = delete;
   };
@@ -59,12 +62,17 @@ class Preferences {
   static void Checkpoint();
 
   // Called after every call that may have changed the file (set, delete,
-  // checkpoint, close): a store whose files live in memory, as in a browser,
-  // copies them to lasting storage from here. Null for none.
+  // checkpoint, close, the end of the outermost batch; not inside a batch,
+  // whose writes are not in the file yet): a store whose files live in
+  // memory, as in a browser, copies them to lasting storage from here. Null
+  // for none.
   static void SetAfterWrite(void (*afterWrite)());
 
   // The store behind the calls (never null).
   static PreferenceStore& Store();
+
+ private:
+  static void AfterWrite();
 };
 
 }  // namespace pincut

@@ -169,6 +169,7 @@ void PrintTo(const AfterWriteCase& c, std::ostream* os) { *os << c.name; }
 class AfterWrite : public testing::TestWithParam<AfterWriteCase> {};
 
 TEST_P(AfterWrite, ACopyTakenThenHoldsTheWrite) {
+  LogCapture log;  // the repairing read says what it repaired
   TempDir live, copy;
   g_snapshotFrom = &live;
   g_snapshotTo = &copy;
@@ -184,14 +185,24 @@ TEST_P(AfterWrite, ACopyTakenThenHoldsTheWrite) {
   EXPECT_EQ(store->GetInt("CoinNum", -1), GetParam().expectedCoins);
 }
 
-INSTANTIATE_TEST_SUITE_P(Calls, AfterWrite,
-                         testing::Values(AfterWriteCase{"Set", [] { Preferences::SetInt("CoinNum", 9); }, 9},
-                                         AfterWriteCase{"DeleteAll", [] { Preferences::DeleteAll(); }, -1},
-                                         AfterWriteCase{"Checkpoint", [] { Preferences::Checkpoint(); }, 7},
-                                         AfterWriteCase{"Close", [] { Preferences::Close(); }, 7}),
-                         [](const testing::TestParamInfo<AfterWriteCase>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Calls, AfterWrite,
+    testing::Values(AfterWriteCase{"Set", [] { Preferences::SetInt("CoinNum", 9); }, 9},
+                    AfterWriteCase{"DeleteAll", [] { Preferences::DeleteAll(); }, -1},
+                    // Told once, when the batch's commit is in the file.
+                    AfterWriteCase{"Batch",
+                                   [] {
+                                     Preferences::Batch batch;
+                                     Preferences::SetInt("CoinNum", 11);
+                                     Preferences::SetInt("CoinNum", 12);
+                                   },
+                                   12},
+                    // A value out of its range is repaired in the file as it is read.
+                    AfterWriteCase{"RepairingRead",
+                                   [] { Preferences::GetChecked("CoinNum", Preferences::Range(0, 5)); }, 5},
+                    AfterWriteCase{"Checkpoint", [] { Preferences::Checkpoint(); }, 7},
+                    AfterWriteCase{"Close", [] { Preferences::Close(); }, 7}),
+    [](const testing::TestParamInfo<AfterWriteCase>& info) { return std::string(info.param.name); });
 
 TEST(AfterWrite, ReadsDoNotCallIt) {
   TempDir dir;
