@@ -20,10 +20,17 @@ constexpr int kHashFramesAfterPass = 60;
 // How many of the shortest passing plans are replayed, at most, for one that
 // passes from a fresh start.
 constexpr int kCandidates = 8;
+// Of the shortest plans that replay, this many are tried for the one a player
+// is surest to repeat (a quick robustness of kQuickRuns each): the walkthrough
+// is also played where the game meets the level after another, at another
+// place on the track and another phase of the fixed step, not bit for bit.
+constexpr int kPicks = 4;
+constexpr int kQuickRuns = 8;
 
 struct Facts {
   int pins = 0;
   int ropes = 0;
+  int keys = 0;
   std::vector<std::pair<std::string, int>> pieces;
   std::vector<std::string> errors;
 };
@@ -35,6 +42,7 @@ Facts FactsOf(const LevelId& level) {
                                                    f["loaded"] = sim->level() != nullptr;
                                                    f["pins"] = sim->pins();
                                                    f["ropes"] = sim->Ropes().size();
+                                                   f["keys"] = sim->keysHeld();
                                                    f["pieces"] = sim->Pieces();
                                                    f["errors"] = sim->Errors();
                                                    WriteAll(out, f.dump());
@@ -47,16 +55,18 @@ Facts FactsOf(const LevelId& level) {
   }
   f.pins = j.value("pins", 0);
   f.ropes = j.value("ropes", 0);
+  f.keys = j.value("keys", 0);
   f.pieces = j.value("pieces", std::vector<std::pair<std::string, int>>());
   f.errors = j.value("errors", std::vector<std::string>());
   if (!j.value("loaded", false)) f.errors.push_back("the level did not load");
   return f;
 }
 
-// Fewest swipes, then the earliest pass, then the earliest presses.
-bool Shorter(const Plan& a, const Plan& b) {
-  auto key = [](const Plan& p) {
-    std::vector<int64_t> k{int64_t(p.steps.size()), p.passFrame};
+// Every key the level holds taken (they lie on the path of the solution a
+// player should find), then fewest swipes, the earliest pass, the earliest presses.
+bool Shorter(const Plan& a, const Plan& b, int keysHeld) {
+  auto key = [&](const Plan& p) {
+    std::vector<int64_t> k{p.keys >= keysHeld ? 0 : 1, int64_t(p.steps.size()), p.passFrame};
     for (const Step& s : p.steps) k.push_back(s.frame);
     return k;
   };
@@ -131,6 +141,7 @@ nlohmann::ordered_json CheckLevel(const LevelId& level, const CheckOptions& opti
   const Facts facts = FactsOf(level);
   r["pins"] = facts.pins;
   r["ropes"] = facts.ropes;
+  r["keysHeld"] = facts.keys;
   nlohmann::ordered_json pieces = nlohmann::ordered_json::object();
   for (auto& [kind, n] : facts.pieces) pieces[kind] = n;
   r["pieces"] = pieces;
@@ -154,20 +165,27 @@ nlohmann::ordered_json CheckLevel(const LevelId& level, const CheckOptions& opti
         ++pass;
         if (IsClean(p)) passing.push_back(p);
       }
+    const bool takesTheKeys =
+        std::any_of(passing.begin(), passing.end(), [&](const Plan& p) { return p.keys >= facts.keys; });
     plans += int64_t(found.size());
     passingPlans += pass;
     if (swipes == 1) {
       oneSwipeShare = found.empty() ? 0 : double(pass) / double(found.size());
       r["oneSwipePlans"] = found.size();
     }
-    if (!passing.empty() || counters.isCut) break;
+    if (takesTheKeys || counters.isCut) break;
   }
 
-  std::sort(passing.begin(), passing.end(), Shorter);
+  std::sort(passing.begin(), passing.end(), [&](const Plan& a, const Plan& b) { return Shorter(a, b, facts.keys); });
   std::optional<Plan> walkthrough;
-  int tried = 0;
+  double bestQuick = -1;
+  int tried = 0, picked = 0;
   for (const Plan& p : passing) {
-    if (tried++ >= kCandidates) break;
+    if (tried++ >= kCandidates || picked >= kPicks) break;
+    // Only as short as the first that replays, and taking as many keys.
+    if (walkthrough &&
+        (p.steps.size() != walkthrough->steps.size() || (p.keys >= facts.keys) != (walkthrough->keys >= facts.keys)))
+      break;
     // Played afresh, as the game will play the file, with each proof seed,
     // cutting what the search saw.
     const Plan again = Replay(level, p);
@@ -176,14 +194,20 @@ nlohmann::ordered_json CheckLevel(const LevelId& level, const CheckOptions& opti
       return seeded.passed && SameCuts(seeded, p);
     });
     if (!agrees) continue;
-    walkthrough = again;
-    break;
+    ++picked;
+    const double quick = Robustness(level, again, kQuickRuns);
+    if (quick > bestQuick) {
+      bestQuick = quick;
+      walkthrough = again;
+    }
+    if (quick >= 1) break;
   }
 
   r["passable"] = walkthrough.has_value();
   r["oneSwipeShare"] = std::round(oneSwipeShare * 1000) / 1000;
   r["robustness"] = walkthrough ? Robustness(level, *walkthrough, options.robustnessRuns) : 0.0;
   r["swipes"] = walkthrough ? int(walkthrough->steps.size()) : 0;
+  r["keys"] = walkthrough ? walkthrough->keys : 0;
   r["passSeconds"] = walkthrough ? std::round(double(walkthrough->passFrame - 1) / kFramesPerSecond * 100) / 100 : 0.0;
   r["plans"] = plans;
   r["passingPlans"] = passingPlans;

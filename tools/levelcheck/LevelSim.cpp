@@ -21,6 +21,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelManager.h"
+#include "game/pieces/ChestKey.h"
 #include "game/platform/SDKManager.h"
 
 namespace pincut::levelcheck {
@@ -84,6 +85,13 @@ Level* LevelSim::level() const {
   LevelManager* lm = gm ? gm->levelManager.get() : nullptr;
   return lm ? lm->nowLevel.get() : nullptr;
 }
+
+int LevelSim::keys() const {
+  GameManager* gm = GameManager::Instance;
+  return gm && gm->levelManager ? gm->levelManager->nowLevelGetKeyTemp : 0;
+}
+
+int LevelSim::keysHeld() const { return level() ? int(level()->GetItems<ChestKey>().size()) : 0; }
 
 bool LevelSim::isPassed() const { return GameManager::Instance && GameManager::Instance->passCount > 0; }
 

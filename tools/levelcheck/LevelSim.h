@@ -46,6 +46,10 @@ class LevelSim {
   int64_t frame() const;
   Level* level() const;
   bool isPassed() const;
+  // Keys the level has collected so far (credited at the pass).
+  int keys() const;
+  // Keys the level holds.
+  int keysHeld() const;
 
   // Plays `script` (walkthrough text) from now on; its frames are scene frames.
   bool Play(const std::string& script, std::string* error = nullptr);

@@ -36,6 +36,7 @@ std::string Plan::Encode() const {
   nlohmann::json j;
   j["passed"] = passed;
   j["passFrame"] = passFrame;
+  j["keys"] = keys;
   j["steps"] = nlohmann::json::array();
   for (const Step& s : steps)
     j["steps"].push_back({{"frame", s.frame},
@@ -51,6 +52,7 @@ bool Plan::Decode(const std::string& line, Plan& plan) {
     plan = Plan();
     plan.passed = j.at("passed").get<bool>();
     plan.passFrame = j.at("passFrame").get<int64_t>();
+    plan.keys = j.value("keys", 0);
     for (const auto& s : j.at("steps")) {
       Step step;
       step.frame = s.at("frame").get<int64_t>();

@@ -22,6 +22,7 @@ struct Plan {
   std::vector<Step> steps;
   bool passed = false;
   int64_t passFrame = 0;
+  int keys = 0;  // keys the level credits at the pass
 
   // The script lines of its swipes (no header).
   std::string Script() const;

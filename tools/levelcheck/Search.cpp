@@ -40,6 +40,8 @@ constexpr int kFollowUps[] = {30, 60, 120, 210};
 constexpr int kMinGap = 30;
 // The last press the search tries.
 constexpr int64_t kLastPress = 12 * kFramesPerSecond;
+// The first: a second after the level loaded in frame 1.
+constexpr int64_t kFirstPress = 1 + kFramesPerSecond;
 
 struct Context {
   const LevelId& level;
@@ -122,6 +124,7 @@ void RunOut(LevelSim& sim, Plan plan, const Context& c, int out) {
   }
   plan.passed = sim.isPassed();
   plan.passFrame = plan.passed ? sim.frame() : 0;
+  plan.keys = sim.keys();
   c.counters.plans++;
   WriteAll(out, plan.Encode());
 }
@@ -214,13 +217,15 @@ Plan PlayAlone(const LevelId& level) {
 
 std::vector<Plan> SearchPlans(const LevelId& level, int swipes, const SearchLimits& limits, SearchCounters& counters) {
   Context c{level, limits, counters};
-  // Presses of the first swipe: every 0.25 s over the first 6 s for one
-  // swipe, coarser as the plans branch more.
+  // Presses of the first swipe: every 0.25 s from 1 s to 6 s for one swipe,
+  // coarser as the plans branch more. Not sooner: met in play, a level comes
+  // with the camera's 0.8 s slide to it, and a swipe still held when the
+  // slide ends is no cut.
   const int step = swipes <= 1 ? 15 : swipes == 2 ? 30 : 60;
   return Decode(InCopy([&](int out) {
     auto sim = LevelSim::Start(level);
     if (!sim->level()) return;
-    for (int64_t press = step; press <= 6 * kFramesPerSecond; press += step) {
+    for (int64_t press = kFirstPress; press <= 6 * kFramesPerSecond; press += step) {
       if (OverBudget(c)) break;
       sim->TickUntil(press - 1);
       if (sim->isPassed()) break;
@@ -245,6 +250,7 @@ Plan Replay(const LevelId& level, const Plan& plan, uint64_t seed) {
     }
     played.passed = sim->isPassed();
     played.passFrame = played.passed ? sim->frame() : 0;
+    played.keys = sim->keys();
     WriteAll(out, played.Encode());
   }));
   return got.empty() ? Plan() : got.front();
