@@ -4,6 +4,8 @@
 #include <array>
 #include <charconv>
 
+#include "engine/core/ContentPath.h"
+
 namespace pincut {
 namespace {
 
@@ -50,6 +52,15 @@ std::string ApplyLevel(Options& options, std::string_view value) {
   return "";
 }
 
+std::string ApplyTemplate(Options& options, std::string_view value) {
+  // A content path stays inside the content folder, like every path content names.
+  if (!ContentPath::IsSafe(value) || value.size() > 5 && value.substr(value.size() - 5) == ".json")
+    return "--template wants a content path without .json inside the content folder (as in Showcase/TNT), not " +
+           Quoted(value);
+  options.templatePath = std::string(value);
+  return "";
+}
+
 std::string SetText(std::string Options::*member, Options& options, std::string_view value) {
   options.*member = std::string(value);
   return "";
@@ -61,6 +72,12 @@ constexpr std::array kFlags = {
              [](Options& o, std::string_view) { return SetSwitch(&Options::isHeadless, o); }},
     FlagSpec{"--frames", "N", "stop after N frames", true, ApplyFrames},
     FlagSpec{"--level", "Kind/N", "start at level N of Kind (Small, Boss or Reward)", true, ApplyLevel},
+    FlagSpec{"--template", "PATH",
+             "play the level template at PATH (as Showcase/TNT) in place of the level; its kind is --level's, else "
+             "Small",
+             true, ApplyTemplate},
+    FlagSpec{"--assets", "DIR", "read the content from DIR (default $PINCUT_ASSETS, else the source tree's assets/)",
+             true, [](Options& o, std::string_view v) { return SetText(&Options::assetsDir, o, v); }},
     FlagSpec{"--data-dir", "DIR", "keep the preferences in DIR (default $XDG_DATA_HOME/pincut)", true,
              [](Options& o, std::string_view v) { return SetText(&Options::dataDir, o, v); }},
     FlagSpec{"--seed", "N", "seed the random stream, so that a run repeats (default: the clock)", true, ApplySeed},

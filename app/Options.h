@@ -14,6 +14,8 @@ struct Options {
   std::optional<int> frames;  // stop after this many frames; absent: until the player quits
   std::string levelKind;      // --level Kind/N: "Small", "Boss" or "Reward"
   int levelNumber = 0;        // ... and N (from 1)
+  std::string templatePath;   // --template Path: this template in place of the level (as Kind of --level, else Small)
+  std::string assetsDir;      // --assets DIR: the content root; empty: $PINCUT_ASSETS, else the source tree's
   std::string dataDir;        // empty: the user's data directory
   std::optional<uint64_t> seed;
   std::string scriptFile;

@@ -11,6 +11,7 @@
 
 #include "app/Report.h"
 #include "app/Session.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -103,7 +104,20 @@ int RunProgram(Options options) {
   if (!options.seed) options.seed = ClockSeed();
   Random::InitState(*options.seed);
   // A store that cannot be opened has said why on the error channel; the session then runs on memory.
-  Preferences::Open(options.dataDir.empty() ? DefaultDataDir().string() : options.dataDir);
+  if (!options.assetsDir.empty()) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(options.assetsDir, ec)) {
+      Log::Error("--assets: \"" + options.assetsDir + "\" is not a folder");
+      return 1;
+    }
+    Resources::SetRoot(options.assetsDir);
+  }
+  // A tried template is not the player's game: it leaves their save alone
+  // unless a store is named.
+  if (!options.templatePath.empty() && options.dataDir.empty())
+    Preferences::OpenInMemory();
+  else
+    Preferences::Open(options.dataDir.empty() ? DefaultDataDir().string() : options.dataDir);
 
   g_isStopRequested = 0;
   std::signal(SIGINT, OnStopSignal);

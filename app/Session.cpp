@@ -17,6 +17,10 @@ int StartSession(Scene& scene, const Options& options) {
                                                      : LevelType::Small;
     start.testNumber = options.levelNumber;
   }
+  if (!options.templatePath.empty()) {
+    if (!start.testKind) start.testKind = LevelType::Small;
+    start.testTemplate = options.templatePath;
+  }
   start.debug = options.isDebug;
   // A bad script stops the run before anything plays.
   std::optional<InputScript> script;

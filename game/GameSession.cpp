@@ -19,6 +19,7 @@
 #include "game/flow/Level.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/TestUI.h"
+#include "game/pieces/TNT.h"
 #include "game/store/StoreUI.h"
 #include "game/ui/UIManager.h"
 
@@ -98,11 +99,20 @@ bool StartGame(Scene& scene, const GameStart& start) {
   }
   // The scene's components are awake; the first level loads in the game
   // manager's Start, at the first frame, so the test level can still be set.
+  if (!start.testTemplate.empty()) {
+    // Said once, here, rather than as a fallback level that hides the typo.
+    auto tpl = Resources::Load(start.testTemplate);
+    if (!tpl) {
+      Log::Error("the template \"" + start.testTemplate + "\" could not be loaded");
+      return false;
+    }
+  }
   if (start.testKind && GameManager::Instance) {
     TestData& test = GameManager::Instance->testData;
     test.isTest = true;
     test.ly = *start.testKind;
     test.targetNum = start.testNumber;
+    test.levelTemplate = start.testTemplate;
   }
   // A missing panel is reported but leaves the game playable.
   if (start.debug) ShowDebugPanel(scene);
@@ -126,11 +136,18 @@ void AddGameReport(nlohmann::ordered_json& r) {
   r["LevelTxtNum"] = UserData::LevelTxtNum();
   r["CoinNum"] = UserData::CoinNum();
   r["NowKeyNumber"] = UserData::NowKeyNumber();
+  r["keysInLevel"] = lm ? lm->nowLevelGetKeyTemp : 0;
+  r["LuckyBoxNumber"] = UserData::LuckyBoxNumber();
+  int blasts = 0;
+  if (level)
+    for (TNT* tnt : level->GetItems<TNT>()) blasts += tnt->hasExploded() ? 1 : 0;
+  r["blasts"] = blasts;
   r["level"] = level && lm ? nlohmann::json(lm->nowLevelPath) : nlohmann::json();
   r["levelX"] = level ? level->transform()->position().x : 0.0f;
   r["camera"] = cam ? Vec(cam->transform()->position()) : nlohmann::json();
   r["cameraEuler"] = cam ? Vec(cam->transform()->localEulerAngles()) : nlohmann::json();
-  r["pins"] = level ? nlohmann::json::array({level->NowPassLevelNum, level->PassLevelNum}) : nlohmann::json::array({0, 0});
+  r["pins"] =
+      level ? nlohmann::json::array({level->NowPassLevelNum, level->PassLevelNum}) : nlohmann::json::array({0, 0});
   r["isPassed"] = level ? level->isPassed : false;
   r["RopeCount"] = level ? level->RopeCount : 0;
   r["resetBtnShown"] = ui && ui->resetBtn_Center && ui->resetBtn_Center->transform()->localScale().x >= 0.5f;

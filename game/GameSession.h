@@ -14,6 +14,8 @@ struct GameStart {
   // --level Kind/N: every load uses that level (the game manager's test level).
   std::optional<LevelType> testKind;
   int testNumber = 1;
+  // --template Path: every load uses that template in place of Level/<testKind>/<testNumber>.
+  std::string testTemplate;
   // --debug: the debug level panel is shown on the scene's canvas.
   bool debug = false;
 };

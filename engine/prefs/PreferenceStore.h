@@ -74,7 +74,8 @@ class PreferenceStore {
   void Checkpoint();
 
   // True while writes reach the database (file or SQLite memory database).
-  bool isPersistent() const { return db_ != nullptr && !isMemoryMode_; }
+  // A database in memory is SQLite all the same, but nothing of it outlives the run.
+  bool isPersistent() const { return db_ != nullptr && !isMemoryMode_ && file_ != ":memory:"; }
   const std::filesystem::path& file() const { return file_; }
   // Where a damaged file was moved at open; empty if none was.
   const std::filesystem::path& keptAside() const { return keptAside_; }

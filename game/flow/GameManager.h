@@ -18,6 +18,9 @@ struct TestData {
   bool isTest = false;
   LevelType ly = LevelType::Small;
   int32_t targetNum = 1;
+  // Set from the command line only: a template loaded in place of
+  // Level/<ly>/<targetNum>, played as a level of kind `ly`.
+  std::string levelTemplate;
 
   void Fields(FieldVisitor& v);
 };

@@ -30,7 +30,9 @@ void LevelManager::LoadLevel(LevelStruct data) {
   UIManager* ui = UIManager::Instance;
 
   std::string path;
-  if (gm && gm->testData.isTest) {
+  if (gm && gm->testData.isTest && !gm->testData.levelTemplate.empty()) {
+    path = gm->testData.levelTemplate;
+  } else if (gm && gm->testData.isTest) {
     path = std::string("Level/") + LevelTypeName(gm->testData.ly) + "/" + std::to_string(gm->testData.targetNum);
   } else {
     path = "Level/" + data.LoadTragetLevel();

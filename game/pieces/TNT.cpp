@@ -53,6 +53,7 @@ void TNT::OnReset() {
   fuse.Kill(false);
   gameObject()->SetActive(true);
   isBlast = false;
+  isExploded = false;
 }
 
 void TNT::OnCollisionEnter(const Collision& collision) {
@@ -77,6 +78,7 @@ void TNT::OnCollisionEnter(const Collision& collision) {
 
 void TNT::Blast(bool isOFFAudio) {
   if (Level* level = baseLevel; level && level->isBlastAllTNT) level->BlastAll();
+  isExploded = true;
   if (GameManager::Instance) GameManager::Instance->ShakeCamera();
   const vec3 center = transform()->position();
   SpawnEffect("Effect/ExplosionEffect", center, 3);

@@ -17,11 +17,15 @@ class TNT : public LevelItem {
   void Blast(bool isOFFAudio);
 
   bool blasted() const { return isBlast; }
+  // Has gone off this level, by a hit or by a level's chain (which leaves
+  // isBlast clear).
+  bool hasExploded() const { return isExploded; }
 
  private:
   void PushAround(vec3 center);
 
   bool isBlast = false;
+  bool isExploded = false;
   TweenHandle fuse;
 };
 

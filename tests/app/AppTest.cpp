@@ -332,4 +332,59 @@ INSTANTIATE_TEST_SUITE_P(Shipped, WalkthroughReplay, testing::ValuesIn(ShippedWa
   return name;
 });
 
+// A template tried from the command line plays on a store in memory, so a
+// developer's save is never touched, unless a store is named.
+TEST(Program, TemplateRunsInPlaceOfTheLevelOnAStoreInMemory) {
+  TempDir data;
+  const struct {
+    std::vector<std::string> extra;
+    const char* prefs;
+    const char* kind;
+  } cases[] = {
+      {{}, "memory", "Small"},
+      {{"--level", "Boss/1"}, "memory", "Boss"},
+      {{"--data-dir", data.path().string()}, "file", "Small"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"--headless", "--frames", "5", "--report", "--template", "Showcase/TNT"};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    const Result r = RunPincut(args);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto report = nlohmann::json::parse(r.out, nullptr, false);
+    EXPECT_EQ(report.value("prefs", ""), c.prefs) << r.out;
+    EXPECT_EQ(report.value("level", ""), "Showcase/TNT") << r.out;
+    EXPECT_EQ(report.value("NowLevelType", ""), c.kind) << r.out;
+    for (const char* field : {"keysInLevel", "LuckyBoxNumber", "NowKeyNumber", "blasts"})
+      EXPECT_EQ(report.value(field, -1), 0) << field << " in " << r.out;
+  }
+}
+
+TEST(Program, AMissingTemplateOrAssetsFolderStopsTheRunWithTheReason) {
+  TempDir empty;
+  const struct {
+    std::vector<std::string> args;
+    const char* said;
+  } cases[] = {
+      {{"--template", "Showcase/NoSuchPiece"}, "Showcase/NoSuchPiece"},
+      {{"--assets", (empty / "missing").string()}, "is not a folder"},
+      {{"--assets", empty.path().string()}, "scenes/Game"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"--headless", "--frames", "2"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Result r = RunPincut(args);
+    EXPECT_EQ(r.exitCode, 1) << testing::PrintToString(c.args) << r.err;
+    EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+  }
+}
+
+TEST(Program, AssetsNamesTheContentRootOverTheEnvironment) {
+  TempDir data;
+  const Result r = RunPincut({"--headless", "--frames", "2", "--report", "--data-dir", data.path().string(), "--assets",
+                              std::string(PINCUT_SOURCE_DIR) + "/assets"},
+                             {{"PINCUT_ASSETS", "/nonexistent"}});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(nlohmann::json::parse(r.out, nullptr, false).value("level", ""), "Level/Small/1") << r.out;
+}
+
 }  // namespace

@@ -24,6 +24,10 @@ TEST(CommandLine, StoresWellFormedValues) {
       {{"--data-dir=x=y"}, [](const Options& o) { return o.dataDir == "x=y"; }},
       {{"--level", "Boss/27"}, [](const Options& o) { return o.levelKind == "Boss" && o.levelNumber == 27; }},
       {{"--level=Reward/1"}, [](const Options& o) { return o.levelKind == "Reward" && o.levelNumber == 1; }},
+      {{"--template", "Showcase/TNT"}, [](const Options& o) { return o.templatePath == "Showcase/TNT"; }},
+      {{"--template=Level/Boss/1", "--level", "Boss/1"},
+       [](const Options& o) { return o.templatePath == "Level/Boss/1" && o.levelKind == "Boss"; }},
+      {{"--assets", "/opt/pincut assets"}, [](const Options& o) { return o.assetsDir == "/opt/pincut assets"; }},
       {{"--script", "s.txt", "--screenshot", "a.png"},
        [](const Options& o) { return o.scriptFile == "s.txt" && o.screenshotFile == "a.png"; }},
       {{"--report", "--log-all", "--host-sim", "--debug"},
@@ -66,6 +70,14 @@ TEST(CommandLine, RefusesMalformedFlagsNamingTheFlag) {
       {{"--level", "Small/3/4"}, "--level"},
       {{"--level", "/3"}, "--level"},
       {{"--headless", "--frames", "2", "--bogus"}, "--bogus"},
+      // A template is a content path: it never names a file outside the content folder.
+      {{"--template"}, "--template"},
+      {{"--template", "../secrets"}, "--template"},
+      {{"--template", "/etc/passwd"}, "--template"},
+      {{"--template", "Showcase/../../x"}, "--template"},
+      {{"--template", "Showcase\\TNT"}, "--template"},
+      {{"--template", "Showcase/TNT.json"}, "--template"},
+      {{"--assets"}, "--assets"},
   };
   for (auto& c : cases) {
     const ParsedCommandLine parsed = ParseCommandLine(c.args);

@@ -129,12 +129,15 @@ class PlayTest : public ::testing::Test {
 
   // The game scene, on the stored record or (test mode) on one level for every
   // load, after its first frame: the first level is live.
-  void StartGameScene(std::optional<LevelName> testLevel = std::nullopt) {
+  // With `testTemplate`, that template stands in for the test level, as
+  // `--template` plays it.
+  void StartGameScene(std::optional<LevelName> testLevel = std::nullopt, const std::string& testTemplate = "") {
     GameStart start;
     if (testLevel) {
       start.testKind = testLevel->kind;
       start.testNumber = testLevel->number;
     }
+    start.testTemplate = testTemplate;
     ASSERT_TRUE(StartGame(*scene, start));
     Frames(1);
     ASSERT_NE(level(), nullptr);

@@ -18,6 +18,7 @@ that count it as knocked.
 import math
 
 from contentlib import Asset, Node, Ref, darken, lighten, template_json, vec
+from pieces import KING_SCALE
 from skins import BALL_MODEL_SCALE, LEVEL_COLOURS, PIN_HEIGHT, material, mesh, renderer
 
 BALL_RADIUS = 1.1  # the ball stands at scale 1.1 with a collider of radius 1
@@ -156,10 +157,13 @@ class LevelBuilder:
     def pin(self, x, base_y, template="Pieces/Pin", frozen=False):
         """A pin standing on `base_y`; a frozen one waits for a Block_X."""
         self.pins += 1
-        self.note(x, base_y + PIN_HEIGHT, 0.4)
+        king = template == "Pieces/KingTarget"
+        height = PIN_HEIGHT * (KING_SCALE if king else 1)
+        self.note(x, base_y + height, 0.4)
+        name = ("KingTarget (%d)" if king else "Target (%d)") % self.pins
         overrides = {".#Bowling": {"isKinematicUntil": True}} if frozen else None
-        node = self.targets.add(Node("Target (%d)" % self.pins, template=template,
-                                     position=(x, base_y + PIN_HEIGHT / 2, 0), overrides=overrides))
+        node = self.targets.add(Node(name, template=template, position=(x, base_y + height / 2, 0),
+                                     overrides=overrides))
         self.level["levelItems"].append(Ref(node, "Bowling"))
         return node
 
@@ -172,7 +176,7 @@ class LevelBuilder:
         self.note(x, y, BALL_RADIUS + 0.05)
         return self.root.add(Node("Ball (%d)" % self.balls, template="Pieces/Ball", position=(x, y, 0)))
 
-    def _rope(self, name, hook_node, hook, ball_node, ball_at, active=True):
+    def _rope(self, name, hook_node, hook, ball_node, ball_at, active=True, position=None):
         top = (ball_at[0], ball_at[1] + BALL_RADIUS)
         length = math.hypot(top[0] - hook[0], top[1] - hook[1])
         return Node(name, [
@@ -180,21 +184,27 @@ class LevelBuilder:
              "end": vec(top[0] - hook[0], top[1] - hook[1], 0), "particleMass": 0.1, "thickness": 0.2,
              "attachments": [{"particle": 0, "target": Ref(hook_node), "type": "Fixed"},
                              {"particle": -1, "target": Ref(ball_node), "type": "Dynamic"}]},
-            renderer("Materials/Level/Rope")], active=active)
+            renderer("Materials/Level/Rope")], active=active, position=position)
 
     def rope(self, hook, ball_node, reward=False):
         """A rope item: a hook at `hook` (x, y) holding `ball_node` by its top."""
         self.ropes += 1
         ball_at = ball_node.position
         self.note(hook[0], hook[1], 0.6)
-        item = self.root.add(Node("Rope3D (%d)" % self.ropes, position=(hook[0], hook[1], 0)))
-        hook_node = item.add(Node("HookModel", template="Pieces/Hook"))
-        rope = item.add(self._rope("Rope", hook_node, hook, ball_node, ball_at))
+        # The item stands at the rope's middle: a swipe is converted at the
+        # item's depth, and from the hook a swipe well below the rope's end
+        # still landed on it.
+        top = (ball_at[0], ball_at[1] + BALL_RADIUS)
+        mid = ((hook[0] + top[0]) / 2, (hook[1] + top[1]) / 2)
+        at_hook = (hook[0] - mid[0], hook[1] - mid[1], 0)
+        item = self.root.add(Node("Rope3D (%d)" % self.ropes, position=(mid[0], mid[1], 0)))
+        hook_node = item.add(Node("HookModel", template="Pieces/Hook", position=at_hook))
+        rope = item.add(self._rope("Rope", hook_node, hook, ball_node, ball_at, position=at_hook))
         data = {"type": "Rope3D", "rope": Ref(rope, "Rope"), "connctBalls": [Ref(ball_node, "Ball")]}
         if reward:
             # The second try of a reward level: the ball back at its start on a new rope.
             spare = item.add(Node("TwoRopeForReward", active=False))
-            spare.add(self._rope("Rope", hook_node, hook, ball_node, ball_at))
+            spare.add(self._rope("Rope", hook_node, hook, ball_node, ball_at, position=at_hook))
             data["twoRopeForReward"] = Ref(spare)
         item.components.append(data)
         self.level["levelItems"].append(Ref(item, "Rope3D"))

@@ -19,7 +19,9 @@ import debug_panel  # noqa: E402
 import effects  # noqa: E402
 import levels  # noqa: E402
 import pictures  # noqa: E402
+import pieces  # noqa: E402
 import scene  # noqa: E402
+import showcase  # noqa: E402
 import skins  # noqa: E402
 from contentlib import Writer  # noqa: E402
 
@@ -37,7 +39,9 @@ def main():
     pictures.write(w, draw=not args.skip_pictures)
     effects.write(w)
     scene.write(w)
+    pieces.write(w)
     levels.write(w)
+    showcase.write(w)
     debug_panel.write(w)
     removed = prune(args.out, set(w.written))
     print("wrote %d files under %s%s" % (len(w.written), args.out, ", removed %d stale" % removed if removed else ""))
@@ -46,7 +50,7 @@ def main():
 # Folders this script writes whole: a file there that it did not write this run
 # is left over from an older version of the content.
 OWNED = ["Balls", "Target", "Materials", "Effect", "Icons", "Textures", "Data", "scenes", "UI", "Pieces", "Level",
-         "scripts"]
+         "Showcase", "scripts"]
 
 
 def prune(root, written):
