@@ -6,7 +6,10 @@
 #include <filesystem>
 #include <set>
 
+#include "engine/physics/Collider.h"
 #include "engine/ui/Image.h"
+#include "game/pieces/Car.h"
+#include "game/pieces/WoodBox.h"
 #include "tests/play/PlayFixture.h"
 
 namespace pincut::play {
@@ -45,6 +48,8 @@ const Showcase kShowcases[] = {
     {"ChestKey", LevelType::Boss, KeyCredited},   {"LuckyBox", LevelType::Small, LuckyBoxTaken},
     {"KingTarget", LevelType::Small, NoCheck},    {"SpringBox", LevelType::Small, NoCheck},
     {"Roller", LevelType::Small, NoCheck},        {"Balloon", LevelType::Small, NoCheck},
+    {"Car", LevelType::Small, NoCheck},           {"WoodBox", LevelType::Small, NoCheck},
+    {"MiniBall", LevelType::Small, NoCheck},      {"BlockDy", LevelType::Small, LuckyBoxTaken},
 };
 
 std::string TemplateOf(const Showcase& s) { return std::string("Showcase/") + s.name; }
@@ -100,6 +105,51 @@ TEST(ShippedShowcases, EveryShowcaseIsPlayedAndHasItsWalkthrough) {
     EXPECT_TRUE(fs::exists(AssetsDir() + "/" + TemplateOf(s) + ".json")) << "no template for " << s.name;
     EXPECT_TRUE(fs::exists(ScriptOf(s))) << "no walkthrough for " << s.name;
   }
+}
+
+using PieceMotionTest = PlayTest;
+
+// A released car rides: on the showcase's 20 degree slope it covers at least
+// 5 units in its first 2 s.
+TEST_F(PieceMotionTest, AReleasedCarRollsDownItsSlope) {
+  StartGameScene(LevelName{LevelType::Small, 1}, "Showcase/Car");
+  Car* car = level()->GetItem<Car>();
+  ASSERT_NE(car, nullptr);
+  RigidBody* body = car->GetComponent<RigidBody>();
+  PlayScript(std::to_string(frame() + 5) + " swipe -9 9 9 9 12");
+  ASSERT_TRUE(RunUntil([&] { return !body->isKinematic(); }, 60 * 5)) << "the ball never released the car";
+  const vec3 from = car->transform()->position();
+  Frames(120);
+  const vec3 to = car->transform()->position();
+  EXPECT_GE(glm::length(to - from), 5.0f)
+      << "the car went from " << from.x << ", " << from.y << " to " << to.x << ", " << to.y << " in 2 s";
+}
+
+// A crushed wood box lets its hinged plank swing: the plank's far end keeps
+// its distance from the hinge while it moves round it.
+TEST_F(PieceMotionTest, ACrushedWoodBoxSwingsItsPlankAboutTheHinge) {
+  StartGameScene(LevelName{LevelType::Small, 1}, "Showcase/WoodBox");
+  WoodBox* box = level()->GetItem<WoodBox>();
+  ASSERT_NE(box, nullptr);
+  ASSERT_EQ(box->hingineLinkBlocks.size(), 1u);
+  RigidBody* plank = box->hingineLinkBlocks[0];
+  ASSERT_NE(plank, nullptr);
+  const float half = plank->GetComponent<BoxCollider>()->size().x / 2;
+  const auto farEnd = [&] { return plank->transform()->TransformPoint(vec3(half, 0, 0)); };
+  const vec3 hinge = plank->transform()->TransformPoint(vec3(-half, 0, 0));
+  const vec3 start = farEnd();
+  PlayScript(std::to_string(frame() + 5) + " swipe -9 9 9 9 12");
+  ASSERT_TRUE(RunUntil([&] { return !plank->isKinematic(); }, 60 * 5)) << "the ball never crushed the box";
+  float worst = 0, lowest = start.y;
+  for (int i = 0; i < 90; ++i) {
+    Frames(1);
+    const float radius = glm::length(farEnd() - hinge);
+    worst = std::max(worst, std::abs(radius - 2 * half) / (2 * half));
+    lowest = std::min(lowest, farEnd().y);
+  }
+  EXPECT_LE(worst, 0.05f) << "the far end left its circle about the hinge by " << worst * 100 << "%";
+  EXPECT_LT(lowest, start.y - half) << "the plank did not swing down: its end went from y " << start.y << " to "
+                                    << lowest;
 }
 
 }  // namespace

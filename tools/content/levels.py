@@ -233,6 +233,30 @@ class LevelBuilder:
         self.lines.append((item, hook, end))
         return item
 
+    def circle(self, ring, hook, ball_node):
+        """The ring of a circle level at `ring`: a ball passing through it is
+        hooked on a rope from `hook` (shown then, hidden till then)."""
+        self.ropes += 1
+        self.note(*ring)
+        self.note(*hook)
+        mid = ((hook[0] + ring[0]) / 2, (hook[1] + ring[1]) / 2)
+        at_hook = (hook[0] - mid[0], hook[1] - mid[1], 0)
+        item = self.root.add(Node("Rope3D (%d)" % self.ropes, position=(mid[0], mid[1], 0)))
+        hook_node = item.add(Node("HookModel", template="Pieces/Hook", position=at_hook))
+        item.add(Node("Circle", template="Pieces/Circle", position=(ring[0] - mid[0], ring[1] - mid[1], 0)))
+        length = math.hypot(ring[0] - hook[0], ring[1] - hook[1])
+        open_rope = item.add(Node("OpenRope", [
+            {"type": "Rope", "particleCount": max(4, int(round(length * ROPE_RESOLUTION)) + 1), "start": [0, 0, 0],
+             "end": vec(ring[0] - hook[0], ring[1] - hook[1], 0), "particleMass": 0.1, "thickness": 0.2,
+             "attachments": [{"particle": 0, "target": Ref(hook_node), "type": "Fixed"},
+                             {"particle": -1, "target": Ref(ball_node), "type": "Dynamic"}]},
+            renderer("Materials/Level/Rope")], position=at_hook))
+        item.components.append({"type": "Rope3D", "rope": Ref(open_rope, "Rope"),
+                                "circleData": {"isCircleLevel": True, "openRope": Ref(open_rope)},
+                                "connctBalls": [Ref(ball_node, "Ball")]})
+        self.level["levelItems"].append(Ref(item, "Rope3D"))
+        return item
+
     def cannon(self, base, muzzle):
         """A cannon (looks only) standing at `base`, its barrel ending at `muzzle`."""
         dx, dy = muzzle[0] - base[0], muzzle[1] - base[1]

@@ -46,6 +46,11 @@ def write_materials(w):
         "MiniBall": ([0.10, 0.35, 0.85], 0.8, 90),
         "Circle": ([1.00, 0.78, 0.25], 1.0, 150),
         "Frozen": ([0.70, 0.90, 1.00], 1.0, 160),
+        "Car": ([0.95, 0.30, 0.25], 0.8, 90),
+        "CarCabin": ([0.75, 0.88, 1.00], 1.0, 140),
+        "Tyre": ([0.12, 0.12, 0.14], 0.3, 20),
+        "Wood": ([0.66, 0.42, 0.22], 0.2, 16),
+        "Plank": ([0.80, 0.56, 0.30], 0.2, 16),
     }
     for name, (colour, specular, shininess) in looks.items():
         w.json("Materials/Pieces/%s.json" % name, material(colour, specular, shininess))
@@ -292,7 +297,68 @@ def circle():
     # The ring of a circle level: a trigger tagged "Circle" inside a rope item
     # whose open rope shows when a ball passes through it.
     return Node("Circle", tag="Circle", components=[{"type": "SphereCollider", "radius": 1.0, "isTrigger": True}],
-                children=[look("Model", "Torus?radius=1.2&tube=0.12&segments=40", "Circle", euler=(0, 0, 0))])
+                children=[look("Model", "Torus?radius=1.2&tube=0.12&segments=40", "Circle", euler=(90, 0, 0))])
+
+
+CAR_LENGTH = 2.6
+WHEEL_RADIUS = 0.45
+
+
+def car():
+    # A body on four wheels, each its own body on a hinge about z: released,
+    # the car rolls down a slope. Frozen (kinematic) until a ball touches it;
+    # the wheels hang on the frozen body till then.
+    length, height, depth = CAR_LENGTH, 0.8, 1.4
+    node = Node("Car", tag="Car", components=[
+        {"type": "RigidBody", "mass": 5, "isKinematic": True, "angularDrag": 0.1},
+        {"type": "BoxCollider", "size": vec(length, height, depth)},
+        {"type": "Car"}],
+        children=[look("Model", "Box", "Car", scale=(length, height, depth)),
+                  look("Cabin", "Box", "CarCabin", position=(-0.2, height * 0.8, 0),
+                       scale=(length * 0.5, height * 0.7, depth * 0.85))])
+    for name, x, z in (("WheelFrontLeft", 0.85, -0.6), ("WheelFrontRight", 0.85, 0.6),
+                       ("WheelBackLeft", -0.85, -0.6), ("WheelBackRight", -0.85, 0.6)):
+        node.add(Node(name, position=(x, -height / 2, z), components=[
+            {"type": "RigidBody", "mass": 0.5, "angularDrag": 0.05},
+            {"type": "CylinderCollider", "radius": WHEEL_RADIUS, "height": 0.25, "direction": 2,
+             "material": {"friction": 0.9}},
+            {"type": "HingeJoint", "axis": [0, 0, 1], "connectedBody": Ref(node, "RigidBody")}],
+            children=[look("Model", "Cylinder?radius=%g&height=0.25" % WHEEL_RADIUS, "Tyre", euler=(90, 0, 0))]))
+    return node
+
+
+WOOD_BOX = 2.4
+PLANK = 3.0
+PLANK_GAP = 0.25
+
+
+def wood_box():
+    # A crate of five frozen parts inside a shell the ball hits; crushed, the
+    # shell turns into a trigger and the parts fall loose, and the plank on
+    # its top edge swings down about a hinge at the box's corner.
+    s, t = WOOD_BOX, 0.3
+    parts = []
+    for name, (x, y), (w, h) in (("Bottom", (0, -s / 2 + t / 2), (s, t)), ("Top", (0, s / 2 - t / 2), (s, t)),
+                                 ("Left", (-s / 2 + t / 2, 0), (t, s - 2 * t)),
+                                 ("Right", (s / 2 - t / 2, 0), (t, s - 2 * t)),
+                                 ("Back", (0, 0), (s - 2 * t, s - 2 * t))):
+        d = 0.3 if name == "Back" else s
+        z = s / 2 - 0.15 if name == "Back" else 0
+        parts.append(Node(name, position=(x, y, z), components=[
+            {"type": "RigidBody", "mass": 0.6},
+            {"type": "BoxCollider", "size": vec(w - 0.02, h - 0.02, d - 0.02)}],
+            children=[look("Model", "Box", "Wood", scale=(w, h, d))]))
+    # The plank's hinge sits at its own left end, just off the box's top right
+    # corner: any closer and the plank's edge wedges on the box's side as it turns.
+    plank = Node("HingePlank", position=(s / 2 + PLANK_GAP + PLANK / 2, s / 2 - 0.15, 0), components=[
+        {"type": "RigidBody", "mass": 3},
+        {"type": "BoxCollider", "size": vec(PLANK, 0.28, 1.2)},
+        {"type": "HingeJoint", "axis": [0, 0, 1], "anchor": vec(-PLANK / 2, 0, 0)}],
+        children=[look("Model", "Box", "Plank", scale=(PLANK, 0.28, 1.2))])
+    return Node("WoodBox", tag="Wood", components=[
+        {"type": "BoxCollider", "size": vec(s, s, s)},
+        {"type": "WoodBox", "hingineLinkBlocks": [Ref(plank, "RigidBody")]}],
+        children=parts + [plank])
 
 
 def write(w):
@@ -315,6 +381,8 @@ def write(w):
         "LuckyBox": lucky_box(),
         "MiniBall": mini_ball(),
         "Circle": circle(),
+        "Car": car(),
+        "WoodBox": wood_box(),
     }
     for name, node in pieces.items():
         w.json("Pieces/%s.json" % name, template_json(node))
@@ -327,7 +395,7 @@ def write(w):
 
 LISTED = {"TNT": "TNT", "Spring": "Spring/Spring", "Puncher": "Puncher", "Balloon": "Balloon", "Roller": "Roller",
           "BlueCube": "BlueCube", "SpringBox": "SpringBox", "Block": "Block", "Block_X": "Block_X",
-          "BlockDy": "BlockDy", "ChestKey": "ChestKey", "LuckyBox": "LuckyBox"}
+          "BlockDy": "BlockDy", "ChestKey": "ChestKey", "LuckyBox": "LuckyBox", "Car": "Car", "WoodBox": "WoodBox"}
 COMPONENT = {"Spring": "Spring"}
 
 

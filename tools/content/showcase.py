@@ -9,6 +9,8 @@ the level (as a Small level, or as the kind `--level` names: the key level is
 a boss level, since keys count only when a boss level passes).
 """
 
+import math
+
 import pieces
 from contentlib import Ref, template_json
 from levels import FLOOR, LevelBuilder
@@ -228,6 +230,82 @@ def balloon():
     b.table("Shelf", 0.5, 8.0, shelf)
     pin_row(b, (2.2, 3.4, 4.6), base=shelf)
     return b, [(40, -9.0, -4.5, -3.0, -4.5, 10)]
+
+
+@showcase("Car")
+def car():
+    # A car waits on a 20 degree slope; the ball lands on it and it rolls into the pins.
+    b = LevelBuilder("Showcase_Car", "Red")
+    b.stage()
+    top, bottom = (-8.4, FLOOR + 3.06), (0.0, FLOOR)
+    slope = b.ramp("Slope", top, bottom)
+    x = -6.0
+    lift = pieces.WHEEL_RADIUS + 0.4 + 0.05
+    angle = math.degrees(math.atan2(bottom[1] - top[1], bottom[0] - top[0]))
+    # The car stands on its wheels, square to the slope.
+    nx, ny = -math.sin(math.radians(angle)), math.cos(math.radians(angle))
+    pieces.place(b, "Car", "Car", x + nx * lift, slope(x) + ny * lift, angle=angle)
+    ball = b.ball(x, 1.0)
+    b.rope((x, 13.0), ball)
+    pin_row(b, (2.6, 3.8, 5.0))
+    return b, [cut()]
+
+
+@showcase("WoodBox")
+def wood_box():
+    # The pins stand on the crate's plank; the ball breaks the crate, the
+    # plank swings down about its hinge and the pins go with it.
+    b = LevelBuilder("Showcase_WoodBox", "Green")
+    b.stage()
+    table = 0.0
+    b.table("Table", -7.2, -3.0, table)
+    box_x = -5.4
+    pieces.place(b, "WoodBox", "WoodBox", box_x, table + pieces.WOOD_BOX / 2)
+    hinge_x = box_x + pieces.WOOD_BOX / 2 + pieces.PLANK_GAP
+    plank_top = table + pieces.WOOD_BOX - 0.15 + 0.14
+    pin_row(b, (hinge_x + 1.4, hinge_x + 2.5), base=plank_top)
+    ball = b.ball(box_x, 6.0)
+    b.rope((box_x, 13.0), ball)
+    return b, [cut()]
+
+
+@showcase("MiniBall")
+def mini_ball():
+    # A level where touching a mini ball breaks every wood box: the ball
+    # knocks the mini ball, and the crate across the level lets its pins fall.
+    b = LevelBuilder("Showcase_MiniBall", "Blue")
+    b.level["isWoodAllCrashLevel"] = True
+    b.stage()
+    b.table("Ledge", -8.6, -4.4, -2.0)
+    mini = pieces.place(b, "MiniBall", "MiniBall", -5.8, -2.0 + 0.67)
+    b.level["minBallMeshRenderers"] = [Ref(mini, "MeshRenderer")]
+    b.level["minMeshFilters"] = [Ref(mini, "MeshFilter")]
+    ball = b.ball(-5.8, 4.0)
+    b.rope((-5.8, 13.0), ball)
+    table = 0.0
+    b.table("Table", 0.2, 4.4, table)
+    box_x = 2.0
+    pieces.place(b, "WoodBox", "WoodBox", box_x, table + pieces.WOOD_BOX / 2)
+    hinge_x = box_x + pieces.WOOD_BOX / 2 + pieces.PLANK_GAP
+    plank_top = table + pieces.WOOD_BOX - 0.15 + 0.14
+    pin_row(b, (hinge_x + 1.4, hinge_x + 2.5), base=plank_top)
+    return b, [cut()]
+
+
+@showcase("BlockDy")
+def block_dy():
+    # A catcher rides a block: the ball frees the block and drops on to the
+    # pins, and the catcher falls through the lucky box below it and takes it.
+    b = LevelBuilder("Showcase_BlockDy", "Purple")
+    b.level["isLuckBoxLevel"] = True
+    b.stage()
+    pieces.place(b, "Block", "Block", -1.2, 1.0)
+    pieces.place(b, "BlockDy", "BlockDy", -0.2, 1.25 + 0.4 + 0.01)
+    pieces.place(b, "LuckyBox", "LuckyBox", 0.2, -2.2)
+    ball = b.ball(-2.4, 5.0)
+    b.rope((-2.4, 13.0), ball)
+    pin_row(b, (-4.2, -3.0, -1.8))
+    return b, [cut()]
 
 
 def swipe_script(path, flags, swipes):
