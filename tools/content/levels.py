@@ -80,6 +80,21 @@ def write_pieces(w):
 
 # ---------------------------------------------------------------- level building
 
+def particles_for(length):
+    return max(4, int(round(length * ROPE_RESOLUTION)) + 1)
+
+
+def rope_middle(a, b):
+    """Where a rope item from `a` to `b` stands: on the middle of its middle
+    element. A swipe is converted to the world at the item's depth, so from
+    the hook a swipe well below a long rope's end still landed on it; and at
+    the exact middle a swipe through the item's height met the joint of two
+    elements, which crosses neither."""
+    elements = particles_for(math.hypot(b[0] - a[0], b[1] - a[1])) - 1
+    t = (elements // 2 + 0.5) / elements
+    return (a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t)
+
+
 class LevelBuilder:
     def __init__(self, name, colour, boss=False):
         self.root = Node(name)
@@ -180,7 +195,7 @@ class LevelBuilder:
         top = (ball_at[0], ball_at[1] + BALL_RADIUS)
         length = math.hypot(top[0] - hook[0], top[1] - hook[1])
         return Node(name, [
-            {"type": "Rope", "particleCount": max(4, int(round(length * ROPE_RESOLUTION)) + 1), "start": [0, 0, 0],
+            {"type": "Rope", "particleCount": particles_for(length), "start": [0, 0, 0],
              "end": vec(top[0] - hook[0], top[1] - hook[1], 0), "particleMass": 0.1, "thickness": 0.2,
              "attachments": [{"particle": 0, "target": Ref(hook_node), "type": "Fixed"},
                              {"particle": -1, "target": Ref(ball_node), "type": "Dynamic"}]},
@@ -191,11 +206,8 @@ class LevelBuilder:
         self.ropes += 1
         ball_at = ball_node.position
         self.note(hook[0], hook[1], 0.6)
-        # The item stands at the rope's middle: a swipe is converted at the
-        # item's depth, and from the hook a swipe well below the rope's end
-        # still landed on it.
         top = (ball_at[0], ball_at[1] + BALL_RADIUS)
-        mid = ((hook[0] + top[0]) / 2, (hook[1] + top[1]) / 2)
+        mid = rope_middle(hook, top)
         at_hook = (hook[0] - mid[0], hook[1] - mid[1], 0)
         item = self.root.add(Node("Rope3D (%d)" % self.ropes, position=(mid[0], mid[1], 0)))
         hook_node = item.add(Node("HookModel", template="Pieces/Hook", position=at_hook))
@@ -217,13 +229,13 @@ class LevelBuilder:
         self.ropes += 1
         self.note(hook[0], hook[1], 0.6)
         end = (body_node.position[0], body_node.position[1] - below)
-        mid = ((hook[0] + end[0]) / 2, (hook[1] + end[1]) / 2)
+        mid = rope_middle(hook, end)
         at_hook = (hook[0] - mid[0], hook[1] - mid[1], 0)
         item = self.root.add(Node("Rope3D (%d)" % self.ropes, position=(mid[0], mid[1], 0)))
         hook_node = item.add(Node("HookModel", template="Pieces/Hook", position=at_hook, euler=(0, 0, 180)))
         length = math.hypot(end[0] - hook[0], end[1] - hook[1])
         rope = item.add(Node("Rope", [
-            {"type": "Rope", "particleCount": max(4, int(round(length * ROPE_RESOLUTION)) + 1), "start": [0, 0, 0],
+            {"type": "Rope", "particleCount": particles_for(length), "start": [0, 0, 0],
              "end": vec(end[0] - hook[0], end[1] - hook[1], 0), "particleMass": 0.1, "thickness": 0.2,
              "attachments": [{"particle": 0, "target": Ref(hook_node), "type": "Fixed"},
                              {"particle": -1, "target": Ref(body_node), "type": "Dynamic"}]},
@@ -239,14 +251,14 @@ class LevelBuilder:
         self.ropes += 1
         self.note(*ring)
         self.note(*hook)
-        mid = ((hook[0] + ring[0]) / 2, (hook[1] + ring[1]) / 2)
+        mid = rope_middle(hook, ring)
         at_hook = (hook[0] - mid[0], hook[1] - mid[1], 0)
         item = self.root.add(Node("Rope3D (%d)" % self.ropes, position=(mid[0], mid[1], 0)))
         hook_node = item.add(Node("HookModel", template="Pieces/Hook", position=at_hook))
         item.add(Node("Circle", template="Pieces/Circle", position=(ring[0] - mid[0], ring[1] - mid[1], 0)))
         length = math.hypot(ring[0] - hook[0], ring[1] - hook[1])
         open_rope = item.add(Node("OpenRope", [
-            {"type": "Rope", "particleCount": max(4, int(round(length * ROPE_RESOLUTION)) + 1), "start": [0, 0, 0],
+            {"type": "Rope", "particleCount": particles_for(length), "start": [0, 0, 0],
              "end": vec(ring[0] - hook[0], ring[1] - hook[1], 0), "particleMass": 0.1, "thickness": 0.2,
              "attachments": [{"particle": 0, "target": Ref(hook_node), "type": "Fixed"},
                              {"particle": -1, "target": Ref(ball_node), "type": "Dynamic"}]},
