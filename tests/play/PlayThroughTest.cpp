@@ -82,8 +82,20 @@ class PlayThroughTest : public PlayTest {
     ScriptedInput::Attach(*scene, std::move(parsed.script));
   }
 
+  // The host's interstitial ad covers the middle of the screen until it is
+  // closed; a player closes it at once (a swipe begun on it is no cut).
+  bool CloseInterstitial() {
+    SceneObject* close = scene->Find("HostSim/Interstitial/Close");
+    Button* b = close ? close->GetComponent<Button>() : nullptr;
+    if (!b) return false;
+    ++interstitials;
+    b->Press();
+    return true;
+  }
+
   // One press on whatever screen is up, as a player going on makes it.
   void PressThroughScreen() {
+    if (CloseInterstitial()) return;
     UIManager* u = ui();
     if (GiftUI* gift = u->giftUI; Up(gift)) {
       // Closed, the gift opens when pressed; open, OK goes on.
@@ -130,6 +142,7 @@ class PlayThroughTest : public PlayTest {
 
   std::shared_ptr<HostSim> host;
   bool sawGift = false, sawLuckBoxScreen = false, sawOffer = false, videoAsked = false;
+  int interstitials = 0;
 };
 
 TEST_F(PlayThroughTest, AFreshPlayerPassesEveryLevelToTotalCount146) {
@@ -164,7 +177,12 @@ TEST_F(PlayThroughTest, AFreshPlayerPassesEveryLevelToTotalCount146) {
 
     PlayWalkthroughOf(*name, loadedAt - 1, now->transform()->position().x);
     const int passesBefore = passes();
-    ASSERT_TRUE(RunUntil([&] { return passes() > passesBefore; }, kPassWithinFrames))
+    ASSERT_TRUE(RunUntil(
+        [&] {
+          CloseInterstitial();
+          return passes() > passesBefore;
+        },
+        kPassWithinFrames))
         << path << " at TotalCount " << total << ": " << Describe(now);
     if (now->isBossLevel && holdsKey) {
       ++keyLevels;
