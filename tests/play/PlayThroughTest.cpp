@@ -96,6 +96,10 @@ class PlayThroughTest : public PlayTest {
   // One press on whatever screen is up, as a player going on makes it.
   void PressThroughScreen() {
     if (CloseInterstitial()) return;
+    // A rewarded video covers everything until the host answers: a player
+    // cannot press what lies under it (a direct press could, and would leave
+    // the video's reward to open on a later level).
+    if (Scene* s = Scene::Active(); s && Up(s->Find("HostSim/RewardedVideo"))) return;
     UIManager* u = ui();
     if (GiftUI* gift = u->giftUI; Up(gift)) {
       // Closed, the gift opens when pressed; open, OK goes on.
