@@ -155,6 +155,7 @@ nlohmann::ordered_json CheckLevel(const LevelId& level, const CheckOptions& opti
   std::vector<Plan> passing;
   int64_t plans = 0, passingPlans = 0;
   double oneSwipeShare = 0;
+  int firstPassing = 0;
   for (int swipes = 1; swipes <= options.maxSwipes && facts.errors.empty(); ++swipes) {
     const std::vector<Plan> found = SearchPlans(level, swipes, limits, counters);
     int64_t pass = 0;
@@ -173,7 +174,10 @@ nlohmann::ordered_json CheckLevel(const LevelId& level, const CheckOptions& opti
       oneSwipeShare = found.empty() ? 0 : double(pass) / double(found.size());
       r["oneSwipePlans"] = found.size();
     }
-    if (takesTheKeys || counters.isCut) break;
+    // A plan that takes the keys may need one swipe more than the first that
+    // passes; beyond that the search would only grow (the keys stay untaken).
+    if (!passing.empty() && firstPassing == 0) firstPassing = swipes;
+    if (takesTheKeys || counters.isCut || (firstPassing && swipes > firstPassing)) break;
   }
 
   std::sort(passing.begin(), passing.end(), [&](const Plan& a, const Plan& b) { return Shorter(a, b, facts.keys); });
