@@ -113,14 +113,20 @@ int RunProgram(Options options) {
   if (s.hostSim) {
     Log::Game("--host-sim in a browser: the page's touches stay touches; the stand-in answers the host calls");
   }
-  s.browser->Run(*s.scene, [] {
-    PageSession& session = Session();
-    pincut_page_frame_drawn(int(session.scene->clock().frameCount));
-    if (!IsLastFrame(*session.scene, session.options)) return true;
-    EndSession();
-    pincut_page_session_ended(-1);
-    return false;
-  });
+  // A script is written in frames of 1/60 s: played on a slow page by the wall
+  // clock its swipes would land at other moments of the game than on the desktop.
+  const float fixedSeconds = s.options.scriptFile.empty() ? 0 : kHeadlessFrameSeconds;
+  s.browser->Run(
+      *s.scene,
+      [] {
+        PageSession& session = Session();
+        pincut_page_frame_drawn(int(session.scene->clock().frameCount));
+        if (!IsLastFrame(*session.scene, session.options)) return true;
+        EndSession();
+        pincut_page_session_ended(-1);
+        return false;
+      },
+      fixedSeconds);
   return 0;
 }
 

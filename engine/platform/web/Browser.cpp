@@ -51,12 +51,16 @@ void Browser::Attach(Scene& scene) { RenderSystem::Attach(scene, renderer_); }
 bool Browser::Frame(Scene& scene, double seconds, float fixedSeconds) {
   InputSystem& input = scene.System<InputSystem>();
   for (RawInputEvent& e : input_->Take()) input.Queue(std::move(e));
-  if (audio_) audio_->Pump();
   pacer_.SetTarget(Application::targetFrameRate);
   float dt = 0;
-  if (!pacer_.OnDisplayFrame(seconds, dt)) return false;
+  if (!pacer_.OnDisplayFrame(seconds, dt)) {
+    if (audio_) audio_->Pump(0);
+    return false;
+  }
   canvas_->Fit();
-  scene.Tick(fixedSeconds > 0 ? fixedSeconds : dt);
+  const float step = fixedSeconds > 0 ? fixedSeconds : dt;
+  scene.Tick(step);
+  if (audio_) audio_->Pump(step);
   return true;
 }
 

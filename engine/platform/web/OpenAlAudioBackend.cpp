@@ -18,8 +18,18 @@ EM_JS(void, pincut_resume_page_audio, (), {
   if (typeof AL === 'undefined' || !AL.contexts) return;
   for (var id in AL.contexts) {
     var context = AL.contexts[id];
-    if (context&& context.audioCtx&& context.audioCtx.state === 'suspended') context.audioCtx.resume();
+    if (context && context.audioCtx && context.audioCtx.state === 'suspended') context.audioCtx.resume();
   }
+});
+
+// True once the page's audio plays (a gesture resumed it).
+EM_JS(int, pincut_page_audio_running, (), {
+  if (typeof AL === 'undefined' || !AL.contexts) return 0;
+  for (var id in AL.contexts) {
+    var context = AL.contexts[id];
+    if (context && context.audioCtx && context.audioCtx.state === 'running') return 1;
+  }
+  return 0;
 });
 // clang-format on
 
@@ -74,8 +84,20 @@ void OpenAlAudioBackend::Fill(unsigned buffer) {
                mixer_->outputRate());
 }
 
-void OpenAlAudioBackend::Pump() {
+void OpenAlAudioBackend::Pump(double seconds) {
   if (!context_) return;
+  if (!pincut_page_audio_running()) {
+    silentCarry_ += std::max(seconds, 0.0) * mixer_->outputRate();
+    const double whole = std::floor(silentCarry_);
+    silentCarry_ -= whole;
+    // A long gap is a pause, not seconds of sound to catch up on.
+    const int frames = int(std::min(whole, double(kBufferFrames) * kBuffers * 4));
+    if (frames > 0) {
+      mixed_.resize(size_t(frames) * AudioMixer::kChannels);
+      mixer_->Mix(mixed_.data(), frames);
+    }
+    return;
+  }
   ALint played = 0;
   alGetSourcei(source_, AL_BUFFERS_PROCESSED, &played);
   for (; played > 0; --played) {

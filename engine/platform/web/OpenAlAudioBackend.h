@@ -11,7 +11,7 @@ namespace pincut {
 // calls Pump, which refills the buffers the source has played. Four buffers of
 // 1024 frames keep ~90 ms queued, more than a frame late on a slow phone.
 // The page's audio starts suspended until the player's first gesture
-// (ResumeOnGesture).
+// (ResumeOnGesture); until then Pump advances the voices by the frame time.
 class OpenAlAudioBackend : public AudioBackend {
  public:
   static constexpr int kBuffers = 4;
@@ -22,8 +22,11 @@ class OpenAlAudioBackend : public AudioBackend {
   bool Start(AudioMixer& mixer) override;
   void Stop() override;
 
-  // Mixes into every played buffer and queues it again.
-  void Pump();
+  // Mixes into every played buffer and queues it again. While the page's
+  // audio is suspended (no gesture yet) nothing plays a buffer: the voices
+  // then advance by the frame's `seconds` into nothing, as headless, so a
+  // sound the game waits for still ends.
+  void Pump(double seconds);
   // From a touch, click or key handler: resumes the page's audio if suspended.
   static void ResumeOnGesture();
 
@@ -36,6 +39,7 @@ class OpenAlAudioBackend : public AudioBackend {
   unsigned source_ = 0;
   std::array<unsigned, kBuffers> buffers_{};
   std::vector<float> mixed_;
+  double silentCarry_ = 0;
   std::vector<short> samples_;
 };
 
