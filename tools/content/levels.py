@@ -15,7 +15,9 @@ its height, so a pin that topples moves its origin well past the 0.6 units
 that count it as knocked.
 """
 
+import json
 import math
+import os
 
 from contentlib import Asset, Node, Ref, darken, lighten, template_json, vec
 from pieces import KING_SCALE
@@ -269,6 +271,34 @@ class LevelBuilder:
         self.level["levelItems"].append(Ref(item, "Rope3D"))
         return item
 
+    def hoop(self, rope_item, at, open_from):
+        """A ring on the path of a rope's ball: a ball passing through it hooks
+        the circle and shows the open rope, drawn from `open_from` to the ring."""
+        ix, iy = rope_item.position[0], rope_item.position[1]
+        # The ring faces the camera, as a hoop the ball goes through.
+        rope_item.add(Node("Circle", template="Pieces/Circle", position=(at[0] - ix, at[1] - iy, 0), euler=(90, 0, 0)))
+        dx, dy = at[0] - open_from[0], at[1] - open_from[1]
+        length = math.hypot(dx, dy)
+        tilt = -math.degrees(math.atan2(dx, dy))
+        opened = rope_item.add(Node("OpenRope", [mesh("builtin/Cylinder?radius=0.1&height=%g" % length),
+                                                 renderer("Materials/Level/Rope")],
+                                    position=((at[0] + open_from[0]) / 2 - ix, (at[1] + open_from[1]) / 2 - iy, 0),
+                                    euler=(0, 0, tilt), active=False))
+        rope_item.component("Rope3D")["circleData"] = {"isCircleLevel": True, "openRope": Ref(opened)}
+        self.note(at[0], at[1], 1.3)
+        self.note(*open_from)
+        return opened
+
+    def mini_balls(self, points):
+        """Mini balls resting at `points`; they wear the level's ball skin."""
+        nodes = []
+        for i, (x, y) in enumerate(points):
+            self.note(x, y, 0.7)
+            nodes.append(self.root.add(Node("MiniBall (%d)" % (i + 1), template="Pieces/MiniBall", position=(x, y, 0))))
+        self.level["minBallMeshRenderers"] = [Ref(n, "MeshRenderer") for n in nodes]
+        self.level["minMeshFilters"] = [Ref(n, "MeshFilter") for n in nodes]
+        return nodes
+
     def cannon(self, base, muzzle):
         """A cannon (looks only) standing at `base`, its barrel ending at `muzzle`."""
         dx, dy = muzzle[0] - base[0], muzzle[1] - base[1]
@@ -396,6 +426,60 @@ def cut(b, ropes, frame, t=0.5, frames=10, check=True, half=1.4, tilt=0.0):
     return Swipe(frame, seg, list(ropes), frames, check)
 
 
+# ---------------------------------------------------------------- mirror images
+#
+# A machine seen in a mirror is a new level to a player: the pieces that read a
+# direction (zones, fixed spring pushes, wind, throws, a puncher's fist) are
+# turned with it.
+
+FLIP_X = ("dir", "fixedDir", "windDir", "Dir")
+
+
+def _flip_fields(d):
+    for k, v in list(d.items()):
+        if k in FLIP_X and isinstance(v, list):
+            d[k] = [-v[0]] + v[1:]
+        elif isinstance(v, dict):
+            _flip_fields(v)
+
+
+def _flip_node(node):
+    if node.position is not None:
+        node.position = (-node.position[0],) + tuple(node.position[1:])
+    if node.euler is not None:
+        ex, ey, ez = node.euler
+        if node.template == "Pieces/Puncher":
+            ez = 180 - ez  # the fist punches along its right axis
+        else:
+            ey, ez = -ey, -ez
+        node.euler = (ex, ey, ez)
+    elif node.template == "Pieces/Puncher":
+        node.euler = (0, 0, 180)
+    for c in node.components:
+        if c.get("type") == "Rope" and "end" in c:
+            c["end"] = [-c["end"][0]] + list(c["end"][1:])
+        _flip_fields(c)
+    if node.overrides:
+        _flip_fields(node.overrides)
+    for child in node.children:
+        _flip_node(child)
+
+
+def mirrored(make, idea):
+    """The level `make` builds, mirrored left to right, with its own idea."""
+    def make_mirrored(b):
+        b, _, swipes = make(b)
+        _flip_node(b.root)
+        b.lines = [(item, (-h[0], h[1]), (-t[0], t[1])) for item, h, t in b.lines]
+        b.bounds = [(-x, y, r) for x, y, r in b.bounds]
+        for sw in swipes:
+            x1, y1, x2, y2 = sw.segment
+            sw.segment = (-x1, y1, -x2, y2)
+        return b, idea, swipes
+    make_mirrored.__name__ = make.__name__ + "_mirrored"
+    return make_mirrored
+
+
 def walkthrough(kind, number, swipes):
     lines = ["# Passes Level/%s/%d from a fresh store: pincut --level %s/%d --script assets/scripts/%s/%d.txt" %
              (kind, number, kind, number, kind, number),
@@ -467,9 +551,35 @@ def build(kind, number, make):
     return b, swipes
 
 
-def write(w):
+def checker_wrote(path):
+    """True when tools/levelcheck --write wrote the walkthrough at `path`."""
+    if not os.path.exists(path):
+        return False
+    with open(path, encoding="utf-8") as f:
+        head = [f.readline() for _ in range(2)]
+    return any(line.startswith("# Written by tools/levelcheck") for line in head)
+
+
+IDEAS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "ideas.json")
+
+
+def write(w, ideas=IDEAS):
+    """Every level and its walkthrough; each level's one-line idea goes to
+    `ideas` (tools/content/ideas.json), where the level checker reads it."""
     write_pieces(w)
+    told = {}
     for kind, number, make in all_levels():
         b, swipes = build(kind, number, make)
         w.json("Level/%s/%d.json" % (kind, number), template_json(b.root))
-        w.text("scripts/%s/%d.txt" % (kind, number), walkthrough(kind, number, swipes))
+        script = "scripts/%s/%d.txt" % (kind, number)
+        if checker_wrote(os.path.join(w.root, script)):
+            w.keep(script)  # the checker's shortest plan stands in for the author's
+        else:
+            w.text(script, walkthrough(kind, number, swipes))
+        told["%s/%d" % (kind, number)] = b.idea
+    if ideas:
+        text = json.dumps(told, indent=1, ensure_ascii=False) + "\n"
+        old = open(ideas, encoding="utf-8").read() if os.path.exists(ideas) else None
+        if old != text:
+            with open(ideas, "w", encoding="utf-8") as f:
+                f.write(text)

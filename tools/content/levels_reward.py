@@ -1,6 +1,6 @@
 """The reward levels: relaxing coin showers where nearly every swipe pays."""
 
-from levels import FLOOR, Swipe
+from levels import FLOOR, Swipe, mirrored
 
 
 def reward_1(b):
@@ -38,3 +38,72 @@ def reward_2(b):
 
 
 LEVELS.append(reward_2)
+
+
+def reward_3(b):
+    b.stage()
+    ball = b.ball(-5.2, 6.6)
+    rope = b.rope((0.0, 13.0), ball, reward=True)
+    b.table("Left", -8.3, -2.0, -3.0)
+    b.row(-6.8, -3.0, 4, 1.2)
+    b.table("Right", 2.0, 8.3, -3.0)
+    b.row(3.2, -3.0, 4, 1.2)
+    return b, "Eight pins on two tables: cut the swing at its far end, and the second try at its near end.", [
+        Swipe(166, (-8.3, 9.5, 8.3, 9.5), [rope], 4, check=False),
+        Swipe(370, (-8.3, 9.5, 8.3, 9.5), [rope], 4, check=False)]
+
+
+LEVELS.append(reward_3)
+
+
+def swing_two_groups(b, left, right, ball=(-5.2, 6.6), hook=(0.0, 13.0), middle=1.2, tables=None):
+    """The reward swing: a ball on one rope with a second try, a group of pins
+    under each end of its swing."""
+    b.stage()
+    ball_node = b.ball(*ball)
+    rope = b.rope(hook, ball_node, reward=True)
+    if tables:
+        b.table("Left", -8.3, -2.0, tables)
+        b.table("Right", 2.0, 8.3, tables)
+    base = tables if tables else FLOOR
+    b.row(left[0], base, left[1], left[2])
+    if middle and not tables:
+        b.block("Middle", -1.0, 1.4, FLOOR + middle)
+    b.row(right[0], base, right[1], right[2])
+    return rope
+
+
+def reward_7(b):
+    rope = swing_two_groups(b, (-5.4, 5, 0.9), (2.0, 5, 0.9))
+    return b, "Ten pins in two rows of five: one end of the swing for each try.", [
+        Swipe(166, (-8.3, 9.5, 8.3, 9.5), [rope], 4, check=False),
+        Swipe(370, (-8.3, 9.5, 8.3, 9.5), [rope], 4, check=False)]
+
+
+def reward_8(b):
+    rope = swing_two_groups(b, (-7.4, 4, 1.1), (3.4, 4, 1.1), tables=-1.5)
+    return b, "Eight pins on two high tables for the two tries of the swing.", [
+        Swipe(166, (-8.3, 9.5, 8.3, 9.5), [rope], 4, check=False),
+        Swipe(370, (-8.3, 9.5, 8.3, 9.5), [rope], 4, check=False)]
+
+
+def reward_9(b):
+    rope = swing_two_groups(b, (-6.0, 6, 0.8), (2.4, 6, 0.8), middle=2.0)
+    return b, "Twelve pins, six a side, a tall block between: two tries, two rows.", [
+        Swipe(166, (-8.3, 9.5, 8.3, 9.5), [rope], 4, check=False),
+        Swipe(370, (-8.3, 9.5, 8.3, 9.5), [rope], 4, check=False)]
+
+
+def reward_10(b):
+    rope = swing_two_groups(b, (-6.4, 7, 0.75), (2.0, 7, 0.8), middle=None)
+    return b, "The last coin shower: fourteen pins, seven for each try.", [
+        Swipe(166, (-8.3, 9.5, 8.3, 9.5), [rope], 4, check=False),
+        Swipe(354, (-8.3, 9.5, 8.3, 9.5), [rope], 4, check=False)]
+
+
+LEVELS += [
+    mirrored(reward_1, "The swing between two groups, from the other side: cut at one end, then the other."),
+    mirrored(reward_2, "Coins on three tables, the cannon firing from the right."),
+    mirrored(reward_3, "Eight pins on two tables, the swing starting on the right."),
+]
+LEVELS += [reward_7, reward_8, reward_9, reward_10]

@@ -2,7 +2,11 @@
 rope, then two ropes cut by one swipe, then ropes cut apart, then order and
 timing; each piece comes alone first and is combined after."""
 
-from levels import FLOOR, Swipe, cut
+import math
+
+import pieces
+from contentlib import Ref
+from levels import FLOOR, Swipe, cut, mirrored
 
 
 def small_1(b):
@@ -310,10 +314,605 @@ def small_two_pendulums(b):
         cut(b, ropes[0], 226, 0.15, half=2.0, frames=4, check=False)]
 
 
+# ---------------------------------------------------------------- pieces
+
+
+def tnt(b, x, y):
+    return pieces.place(b, "TNT", "TNT (%d)" % (len([c for c in b.root.children if c.name.startswith("TNT")]) + 1),
+                        x, y + pieces.TNT_SIZE / 2)
+
+
+def small_tnt(b):
+    b.stage()
+    tnt(b, -4.0, FLOOR)
+    ball = b.ball(-4.0, 3.0)
+    rope = b.rope((-4.0, 13.4), ball)
+    b.block("Wall", -2.6, -2.0, FLOOR + 1.6)
+    b.row(-0.6, FLOOR, 4, 1.2)
+    return b, "The ball cannot reach the pins over the wall; the TNT it falls on can.", [cut(b, rope, 60, 0.5)]
+
+
+def small_tnt_table(b):
+    b.stage()
+    slide = b.ramp("Slide", (8.3, 3.0), (3.2, -1.0))
+    b.table("Table", -3.4, 3.2, -1.0)
+    tnt(b, 2.2, -1.0)
+    ball = b.ball_over(slide, 7.0)
+    rope = b.rope((7.0, 13.4), ball)
+    b.row(0.4, -1.0, 3, -1.2)
+    b.row(-6.0, FLOOR, 2, -1.2)
+    return b, "Down the slide into the TNT: the blast clears the table and the pins beyond it.", [
+        cut(b, rope, 60, 0.5)]
+
+
+def small_spring(b):
+    b.stage()
+    pieces.place(b, "Spring", "Spring", 5.6, FLOOR + 0.3, angle=30, fields={"springFroce": 160})
+    ball = b.ball(5.6, -3.0)
+    rope = b.rope((5.6, 13.4), ball)
+    b.table("Shelf", -8.3, -2.6, 0.0)
+    b.row(-3.8, 0.0, 3, -1.3)
+    return b, "A spring on the floor: drop the ball on it and it jumps to the shelf.", [cut(b, rope, 60, 0.5)]
+
+
+def small_block(b):
+    b.stage()
+    slide = b.ramp("Slide", (8.0, FLOOR + 4.0), (3.0, FLOOR))
+    pieces.place(b, "Block", "Block", 1.6, FLOOR + 1.55, angle=90)
+    ball = b.ball_over(slide, 6.5)
+    rope = b.rope((6.5, 13.4), ball)
+    b.row(-1.0, FLOOR, 4, -1.2)
+    return b, "A block bars the way; a ball that hits it sets it loose and both roll on.", [cut(b, rope, 60, 0.5)]
+
+
+def small_puncher(b):
+    b.stage()
+    pieces.place(b, "Puncher", "Puncher", 6.0, FLOOR + 1.2, angle=180)
+    b.shelf("Step", 4.6, 7.2, FLOOR + 0.4)
+    ball = b.ball(3.6, 2.0)
+    rope = b.rope((3.6, 13.4), ball)
+    b.row(-2.0, FLOOR, 3, -1.2)
+    return b, "Drop the ball in front of the fist; the next punch sends it into the pins.", [cut(b, rope, 60, 0.5)]
+
+
+def small_zone(b):
+    b.stage()
+    pieces.place(b, "QAddForceMenu", "QAddForceMenu", 5.0, FLOOR + 1.6, fields={"dir": [-110, 0, 0]})
+    ball = b.ball(5.0, 4.0)
+    rope = b.rope((5.0, 13.4), ball)
+    b.row(-1.0, FLOOR, 4, -1.2)
+    return b, "The green zone pushes whatever ball falls through it: here, into the pins.", [cut(b, rope, 60, 0.5)]
+
+
+def small_gold_pin(b):
+    b.stage()
+    tnt(b, 2.0, FLOOR)
+    b.pin(2.0, FLOOR + pieces.TNT_SIZE, template="Pieces/GoldPin")
+    b.row(4.0, FLOOR, 3, 1.2)
+    ball = b.ball(-5.0, 2.0)
+    rope = b.rope((-5.0, 13.4), ball)
+    b.ramp("Slide", (-7.0, FLOOR + 3.2), (-3.2, FLOOR + 0.4))
+    return b, "The gold pin stands on the TNT and never sets it off: the ball must.", [cut(b, rope, 60, 0.5)]
+
+
+def small_blue_cube(b):
+    b.stage()
+    pieces.place(b, "BlueCube", "BlueCube", -2.0, -1.0)
+    ball = b.ball(-2.0, 4.0)
+    rope = b.rope((-2.0, 13.4), ball)
+    b.row(-2.9, FLOOR, 3, 0.9)
+    return b, "The blue cube hangs frozen in the air until the ball knocks it down onto the pins.", [
+        cut(b, rope, 60, 0.5)]
+
+
+def small_block_x(b):
+    b.stage()
+    b.ramp("Slide", (-8.0, FLOOR + 4.0), (-1.5, FLOOR))
+    ball = b.ball(-6.5, 4.0)
+    rope = b.rope((-6.5, 13.4), ball)
+    for x in (1.2, 2.4, 3.6, 4.8):
+        b.pin(x, FLOOR, frozen=True)
+    bodies = [Ref(p, "RigidBody") for p in b.targets.children]
+    pieces.place(b, "Block_X", "Block_X", -6.5, 0.6, fields={"allBowlings": bodies})
+    return b, "Frozen pins do not fall: the ball must pass through the red cross first to wake them.", [
+        cut(b, rope, 60, 0.5)]
+
+
+def small_spring_box(b):
+    b.stage()
+    pieces.place(b, "SpringBox", "SpringBox", 6.0, FLOOR + 0.9,
+                 child_fields={"Spring#Spring": {"isFixed": True, "isNormal": False, "fixedDir": [-0.68, 0.73, 0],
+                                                 "springFroce": 148}})
+    ball = b.ball(6.0, 3.0)
+    rope = b.rope((6.0, 13.4), ball)
+    b.table("Shelf", -8.3, -2.6, 0.0)
+    b.row(-4.0, 0.0, 3, -1.3)
+    return b, "The crate with a spring on top bounces the ball over onto the shelf.", [cut(b, rope, 60, 0.5)]
+
+
+def small_roller(b):
+    b.stage()
+    pieces.place(b, "Roller", "Roller", 2.5, -2.5)
+    ball = b.ball(4.5, 5.0)
+    rope = b.rope((4.5, 13.4), ball)
+    b.row(-1.5, FLOOR, 4, -1.2)
+    return b, "The turning roller catches the falling ball and flings it at the pins, if an arm meets it.", [
+        cut(b, rope, 36, 0.5)]
+
+
+def small_balloon(b):
+    b.level["windData"] = {"isWindLevel": True, "windDir": [-2.5, 0, 0]}
+    b.stage()
+    node = pieces.place(b, "Balloon", "Balloon", 6.0, -2.0)
+    tether = b.tether((6.0, FLOOR + 0.5), node)
+    b.table("Shelf", -8.0, -0.5, 2.0)
+    b.row(-2.2, 2.0, 3, -1.2)
+    return b, "A balloon tied to the stage: cut it loose and the wind carries it through the pins.", [
+        Swipe(40, (8.3, -4.5, 3.0, -4.5), [tether], 10)]
+
+
+def small_lucky(b):
+    b.level["isLuckBoxLevel"] = True
+    b.stage()
+    pieces.place(b, "LuckyBox", "LuckyBox", 5.0, 0.0)
+    b.ramp("Slide", (8.0, FLOOR + 3.0), (2.0, FLOOR))
+    ball = b.ball(5.0, 4.5)
+    rope = b.rope((5.0, 13.4), ball)
+    b.row(-1.0, FLOOR, 3, -1.2)
+    return b, "A lucky box waits in the ball's fall: the ball takes it on its way to the pins.", [
+        cut(b, rope, 60, 0.5)]
+
+
+def small_tnt_chain(b):
+    b.flag("isBlastAllTNT")
+    b.stage()
+    tnt(b, -5.0, FLOOR)
+    ball = b.ball(-5.0, 3.0)
+    rope = b.rope((-5.0, 13.4), ball)
+    b.block("Wall", -3.6, -3.0, FLOOR + 2.6)
+    b.table("Table", 1.0, 8.3, -1.0)
+    tnt(b, 3.6, -1.0)
+    b.row(5.0, -1.0, 3, 1.1)
+    b.row(2.2, -1.0, 1)
+    return b, "One TNT sets off every TNT: the crate on the far table blows when the near one does.", [
+        cut(b, rope, 60, 0.5)]
+
+
+def small_tnt_v(b):
+    b.stage()
+    _, (left, right) = b.hang(0.0, 5.0, (-5.5, 13.5), (5.5, 13.5))
+    tnt(b, 0.0, FLOOR)
+    b.table("TableRight", 4.4, 8.3, 0.0)
+    b.row(5.2, 0.0, 3, 1.1)
+    b.row(-3.4, FLOOR, 2, -1.0)
+    return b, "Swing right through the table's pins; as the ball comes back, drop it on the TNT for the rest.", [
+        cut(b, left, 40, 0.5), cut(b, right, 360, 0.1, half=2.0, frames=4, check=False)]
+
+
+def small_spring_choose(b):
+    b.stage()
+    pieces.place(b, "Spring", "Spring", -6.0, FLOOR + 0.3, angle=-30, fields={"springFroce": 160})
+    ball = b.ball(-6.0, -3.0)
+    rope = b.rope((-6.0, 13.4), ball)
+    b.table("Shelf", 2.6, 8.3, 0.0)
+    b.row(3.4, 0.0, 2, 1.2)
+    tnt(b, 6.0, 0.0)
+    b.row(7.4, 0.0, 1)
+    return b, "The spring lands the ball on the shelf's TNT; the blast takes the pins on both sides of it.", [
+        cut(b, rope, 60, 0.5)]
+
+
+def small_block_two(b):
+    b.stage()
+    slide = b.ramp("Slide", (-8.0, FLOOR + 4.5), (-3.0, FLOOR))
+    pieces.place(b, "Block", "Block", -1.6, FLOOR + 1.55, angle=90)
+    ball = b.ball_over(slide, -6.6)
+    rope = b.rope((-6.6, 13.4), ball)
+    b.row(0.6, FLOOR, 3, 1.1)
+    b.table("Table", 4.2, 8.3, -1.0)
+    b.row(5.2, -1.0, 2, 1.2)
+    tnt(b, 7.6, -1.0)
+    top = b.ball(7.0, 6.0)
+    top_rope = b.rope((7.0, 13.4), top)
+    return b, "The block first, then the table: one ball breaks through the block, the other falls on the TNT.", [
+        cut(b, rope, 40, 0.5), cut(b, top_rope, 90, 0.5)]
+
+
+def small_puncher_v(b):
+    b.stage()
+    pieces.place(b, "Puncher", "Puncher", -6.0, FLOOR + 1.2)
+    b.shelf("Step", -7.2, -4.6, FLOOR + 0.4)
+    ball = b.ball(-3.6, 2.0)
+    rope = b.rope((-3.6, 13.4), ball)
+    pieces.place(b, "Block", "Block", 0.4, FLOOR + 1.55, angle=90)
+    b.row(2.4, FLOOR, 4, 1.1)
+    return b, "The punch drives the ball into the block; the block gives way and both go on into the pins.", [
+        cut(b, rope, 60, 0.5)]
+
+
+def small_zone_up(b):
+    b.stage()
+    pieces.place(b, "QAddForceMenu", "QAddForceMenu", -5.0, FLOOR + 1.6, fields={"dir": [40, 160, 0]})
+    ball = b.ball(-5.0, 5.0)
+    rope = b.rope((-5.0, 13.4), ball)
+    b.table("Shelf", 0.0, 8.3, 2.0)
+    b.row(2.0, 2.0, 4, 1.2)
+    return b, "This zone pushes up, not sideways: the ball it throws lands on the high shelf.", [
+        cut(b, rope, 60, 0.5)]
+
+
+def small_balloon_high(b):
+    b.level["windData"] = {"isWindLevel": True, "windDir": [2.5, 0, 0]}
+    b.stage()
+    node = pieces.place(b, "Balloon", "Balloon", -6.0, -2.0)
+    tether = b.tether((-6.0, FLOOR + 0.5), node)
+    b.table("Shelf", 0.5, 8.0, 2.0)
+    b.row(2.2, 2.0, 3, 1.2)
+    ball = b.ball(6.8, 6.0)
+    rope = b.rope((6.8, 13.4), ball)
+    return b, "The balloon sails through the pins on the wind; a ball dropped on the shelf's far end finishes them.", [
+        Swipe(40, (-8.3, -4.5, -3.5, -4.5), [tether], 10), cut(b, rope, 100, 0.5)]
+
+
+def small_cube_tnt(b):
+    b.stage()
+    pieces.place(b, "BlueCube", "BlueCube", 3.0, 1.0)
+    tnt(b, 0.0, FLOOR)
+    ball = b.ball(0.0, 3.0)
+    rope = b.rope((0.0, 13.4), ball)
+    b.row(2.4, FLOOR, 3, 0.9)
+    b.row(-2.0, FLOOR, 2, -1.1)
+    return b, "The TNT's blast frees the blue cube above the pins as well as pushing the near ones over.", [
+        cut(b, rope, 60, 0.5)]
+
+
+def small_block_x_two(b):
+    b.stage()
+    b.ramp("SlideLeft", (-8.3, FLOOR + 3.0), (-3.0, FLOOR))
+    b.ramp("SlideRight", (8.3, FLOOR + 3.0), (3.0, FLOOR))
+    left = b.ball(-6.8, 3.4)
+    right = b.ball(6.8, 3.4)
+    ropes = [b.rope((-6.8, 13.4), left), b.rope((6.8, 13.4), right)]
+    for x in (-1.2, 0.0, 1.2):
+        b.pin(x, FLOOR, frozen=True)
+    bodies = [Ref(p, "RigidBody") for p in b.targets.children]
+    pieces.place(b, "Block_X", "Block_X", 6.8, 0.0, fields={"allBowlings": bodies})
+    return b, "Two balls, one cross: only the right ball wakes the frozen pins, so it must fall first or with the other.", [
+        cut(b, ropes[1], 40, 0.5), cut(b, ropes[0], 90, 0.5)]
+
+
+def small_roller_slide(b):
+    b.stage()
+    pieces.place(b, "Roller", "Roller", -2.0, -2.5)
+    slide = b.ramp("Slide", (8.3, 4.0), (1.8, 0.0))
+    ball = b.ball_over(slide, 7.0)
+    rope = b.rope((7.0, 13.4), ball)
+    b.row(-5.6, FLOOR, 3, -1.1)
+    return b, "The slide feeds the roller; an arm on its way down bats the ball into the pins.", [
+        cut(b, rope, 60, 0.5)]
+
+
+def small_lucky_v(b):
+    b.flag("isLuckBoxLevel")
+    b.stage()
+    _, (left, right) = b.hang(0.0, 5.0, (-5.5, 13.5), (5.5, 13.5))
+    pieces.place(b, "LuckyBox", "LuckyBox", 3.4, 3.8)
+    b.table("Shelf", 4.4, 8.3, 0.0)
+    b.row(5.2, 0.0, 3, 1.1)
+    b.cup("Pit", -2.2, 2.2, 1.6)
+    return b, "The swing to the pins passes a lucky box: cut the left rope and take both.", [cut(b, left, 40, 0.5)]
+
+
+def small_circle(b):
+    b.stage()
+    _, (left, right) = b.hang(-1.0, 7.5, (-7.0, 12.5), (3.5, 13.5))
+    b.hoop(right, (3.5, 6.0), (3.5, 13.0))
+    b.table("Shelf", 3.4, 8.3, 2.8)
+    b.row(4.6, 2.8, 3, 1.2)
+    return b, "A ring hangs on the swing's path: the ball that passes through it opens it on the way to the pins.", [
+        cut(b, left, 60, 0.4)]
+
+
+def small_mini_balls(b):
+    b.stage()
+    slide = b.ramp("Slide", (-8.3, 6.0), (-3.0, 2.0))
+    b.shelf("Ledge", -3.0, 2.0, 2.0)
+    ball = b.ball_over(slide, -7.0)
+    rope = b.rope((-7.0, 13.4), ball)
+    b.mini_balls([(-0.6, 2.7), (0.8, 2.7)])
+    b.ramp("Chute", (2.0, 2.0), (4.4, -4.0))
+    b.row(5.2, FLOOR, 3, 1.0)
+    return b, "Two mini balls wait on the ledge: the big ball drives them down the chute ahead of it.", [
+        cut(b, rope, 60, 0.5)]
+
+
+def small_cannon_half(b):
+    b.stage()
+    b.cannon((-7.4, FLOOR + 1.2), (-6.0, FLOOR + 1.5))
+    b.throw((-6.0, FLOOR + 1.5), (1, 0.05, 0), 60, 2, 2.5)
+    b.row(-3.4, FLOOR, 3, 1.1)
+    b.table("Table", 2.6, 8.3, 1.0)
+    b.row(3.6, 1.0, 3, 1.2)
+    ball = b.ball(4.8, 6.0)
+    rope = b.rope((4.8, 13.4), ball)
+    return b, "A breather: the cannon takes the floor pins by itself; drop the ball on the table for the rest.", [
+        cut(b, rope, 60, 0.5)]
+
+
+def small_circle_swing(b):
+    b.stage()
+    _, (far, near) = b.hang(-5.0, 9.0, (-7.0, 12.0), (2.0, 13.5))
+    b.hoop(near, (2.0, 4.0), (2.0, 13.0))
+    b.table("Shelf", 4.6, 8.3, 1.0)
+    b.row(5.4, 1.0, 3, 1.1)
+    b.cup("Pit", -1.6, 1.6, 1.6)
+    return b, "Swing through the ring, and let go just after it to throw the ball onto the shelf.", [
+        cut(b, far, 60, 0.5), cut(b, near, 160, 0.1, half=2.0, frames=4, check=False)]
+
+
+def small_gold_table(b):
+    b.stage()
+    b.table("Table", -2.6, 4.6, -1.0)
+    tnt(b, 1.0, -1.0)
+    b.pin(1.0, -1.0 + pieces.TNT_SIZE, template="Pieces/GoldPin")
+    b.row(-1.4, -1.0, 2, 1.1)
+    b.row(2.6, -1.0, 2, 1.1)
+    slide = b.ramp("Slide", (-8.3, 4.0), (-2.6, -1.0))
+    ball = b.ball_over(slide, -7.0)
+    rope = b.rope((-7.0, 13.4), ball)
+    return b, "The gold pin on the crate will not set it off; roll the ball into the pins and the crate's blast does the rest.", [
+        cut(b, rope, 60, 0.5)]
+
+
+def small_spring_v(b):
+    b.stage()
+    pieces.place(b, "Spring", "Spring", -0.2, FLOOR + 0.3, angle=-20, fields={"springFroce": 170})
+    _, (left, right) = b.hang(-0.2, 2.0, (-5.0, 13.0), (4.6, 13.4))
+    b.table("Shelf", 3.6, 8.3, 2.0)
+    b.row(4.6, 2.0, 3, 1.2)
+    b.table("Low", -8.3, -4.0, -1.0)
+    b.row(-7.4, -1.0, 2, 1.2)
+    return b, "The V holds the ball above a spring: swing it to the low table first, then drop it on the spring.", [
+        cut(b, right, 40, 0.5), cut(b, left, 282, 0.1, half=2.0, frames=4, check=False)]
+
+
+def small_cannon_block(b):
+    b.stage()
+    b.cannon((-7.4, FLOOR + 1.2), (-6.0, FLOOR + 1.5))
+    b.throw((-6.0, FLOOR + 1.5), (1, 0.05, 0), 60, 3, 2.5)
+    b.block("Wall", -2.6, -2.0, FLOOR + 2.0)
+    b.row(1.0, FLOOR, 4, 1.1)
+    slide = b.ramp("Slide", (8.3, 2.0), (5.6, FLOOR))
+    ball = b.ball_over(slide, 7.1)
+    rope = b.rope((7.1, 13.4), ball)
+    return b, "The cannon's balls stop at the wall: the pins need the ball on the right, down its slide.", [
+        cut(b, rope, 60, 0.5)]
+
+
+def small_tnt_order(b):
+    b.stage()
+    b.table("Table", -3.0, 3.0, 0.0)
+    b.row(-1.8, 0.0, 4, 1.2)
+    tnt(b, 6.0, FLOOR)
+    b.row(4.4, FLOOR, 1)
+    left = b.ball(-6.6, 6.0)
+    right = b.ball(6.0, 3.0)
+    ropes = [b.rope((-6.6, 13.4), left), b.rope((6.0, 13.4), right)]
+    b.ramp("Slide", (-8.3, 2.0), (-3.0, 0.0))
+    return b, "Roll the left ball over the table first; the TNT on the right waits for the other ball.", [
+        cut(b, ropes[0], 40, 0.5), cut(b, ropes[1], 100, 0.5)]
+
+
+def small_zone_v(b):
+    b.stage()
+    _, (left, right) = b.hang(0.0, 6.0, (-5.0, 13.5), (5.0, 13.5))
+    pieces.place(b, "QAddForceMenu", "QAddForceMenu", 0.0, FLOOR + 1.6, fields={"dir": [120, 0, 0]})
+    b.row(3.0, FLOOR, 4, 1.1)
+    b.table("Shelf", -8.3, -4.4, 1.0)
+    b.row(-7.6, 1.0, 2, 1.2)
+    return b, "Swing left for the shelf first; then drop the ball straight into the zone that shoots it right.", [
+        cut(b, right, 40, 0.5), cut(b, left, 300, 0.1, half=2.0, frames=4, check=False)]
+
+
+def small_cube_swing(b):
+    b.stage()
+    pieces.place(b, "BlueCube", "BlueCube", 3.8, 4.6)
+    _, (far, near) = b.hang(-4.0, 7.0, (-7.0, 11.0), (1.0, 13.6))
+    b.row(4.4, FLOOR, 3, 1.1)
+    b.cup("Pit", -3.0, -0.6, 1.6)
+    return b, "Swing the ball into the blue cube: knocked loose, it falls on the pins below.", [cut(b, far, 60, 0.5)]
+
+
+def small_block_x_swing(b):
+    b.stage()
+    _, (far, near) = b.hang(-5.0, 9.0, (-7.0, 12.0), (2.0, 13.5))
+    for x in (5.2, 6.3, 7.4):
+        b.pin(x, 1.0, frozen=True)
+    b.table("Shelf", 4.6, 8.3, 1.0)
+    bodies = [Ref(p, "RigidBody") for p in b.targets.children]
+    pieces.place(b, "Block_X", "Block_X", 2.0, 4.6, fields={"allBowlings": bodies})
+    b.cup("Pit", -1.6, 1.4, 1.6)
+    return b, "The swing passes the cross and wakes the pins; let go on the way up to land among them.", [
+        cut(b, far, 60, 0.5), cut(b, near, 150, 0.1, half=2.0, frames=4, check=False)]
+
+
+def small_mini_tnt(b):
+    b.flag("isBlastAllTNT")
+    b.stage()
+    b.table("Table", -3.4, 3.4, 1.0)
+    b.mini_balls([(-2.6, 1.7), (-1.3, 1.7)])
+    tnt(b, 2.4, 1.0)
+    b.row(0.2, 1.0, 1)
+    tnt(b, -6.4, FLOOR)
+    b.row(-7.6, FLOOR, 2, 1.0)
+    b.row(-4.6, FLOOR, 2, 1.0)
+    slide = b.ramp("Slide", (-8.3, 8.0), (-3.4, 4.0))
+    b.shelf("Lip", -3.4, -3.0, 4.0)
+    ball = b.ball_over(slide, -7.0)
+    rope = b.rope((-7.0, 13.4), ball)
+    return b, "The ball drops on the mini balls and pushes them along the table into a TNT; every TNT goes up.", [
+        cut(b, rope, 60, 0.5)]
+
+
+def car_on(b, top, bottom, x, name="Car"):
+    """A car standing on its wheels on the slope from `top` to `bottom`, at x."""
+    slope = b.ramp("Slope" + name[3:], top, bottom)
+    lift = pieces.WHEEL_RADIUS + 0.4 + 0.05
+    angle = math.degrees(math.atan2(bottom[1] - top[1], bottom[0] - top[0]))
+    nx, ny = -math.sin(math.radians(angle)), math.cos(math.radians(angle))
+    return pieces.place(b, "Car", name, x + nx * lift, slope(x) + ny * lift, angle=angle), slope
+
+
+def small_car(b):
+    b.stage()
+    car, slope = car_on(b, (8.3, FLOOR + 3.3), (0.0, FLOOR), 6.0)
+    ball = b.ball(6.0, 1.6)
+    rope = b.rope((6.0, 13.4), ball)
+    b.row(-2.4, FLOOR, 3, -1.2)
+    return b, "A car waits on the slope: drop the ball on it and it rolls into the pins.", [cut(b, rope, 60, 0.5)]
+
+
+def small_level49(b):
+    b.flag("isLevel49")
+    b.stage()
+    car, slope = car_on(b, (-8.3, FLOOR + 3.3), (0.0, FLOOR), -6.0)
+    b.level["Level49Car"] = Ref(car, "RigidBody")
+    b.row(1.4, FLOOR, 3, 1.1)
+    b.table("Shelf", 4.6, 8.3, 3.0)
+    b.row(5.4, 3.0, 3, 1.1)
+    ball = b.ball(6.5, 8.0)
+    rope = b.rope((6.5, 13.4), ball)
+    return b, "The first rope cut lets the car go, whatever rope it is: cut the one over the shelf and both rows fall.", [
+        cut(b, rope, 60, 0.5)]
+
+
+def wood_box(b, x, top):
+    """A wood box standing on `top` with its hinged plank on its right; the plank's top."""
+    pieces.place(b, "WoodBox", "WoodBox (%d)" % (1 + sum(c.name.startswith("WoodBox") for c in b.root.children)),
+                 x, top + pieces.WOOD_BOX / 2)
+    return x + pieces.WOOD_BOX / 2 + pieces.PLANK_GAP, top + pieces.WOOD_BOX - 0.15 + 0.14
+
+
+def small_wood(b):
+    b.stage()
+    b.table("Table", -7.2, -3.0, 0.0)
+    hinge, plank = wood_box(b, -5.4, 0.0)
+    b.row(hinge + 1.4, plank, 2, 1.1)
+    b.row(-1.0, FLOOR, 2, 1.1)
+    ball = b.ball(-5.4, 6.0)
+    rope = b.rope((-5.4, 13.4), ball)
+    return b, "The pins stand on the wood box's plank: break the box and the plank swings down with them.", [
+        cut(b, rope, 60, 0.5)]
+
+
+def small_wood_all(b):
+    b.flag("isWoodAllCrashLevel")
+    b.stage()
+    b.table("TableLeft", -7.6, -4.0, -1.0)
+    hinge, plank = wood_box(b, -6.4, -1.0)
+    b.row(hinge + 1.4, plank, 2, 1.1)
+    b.table("TableRight", 1.6, 5.8, 1.0)
+    hinge, plank = wood_box(b, 2.8, 1.0)
+    b.row(hinge + 1.4, plank, 2, 1.1)
+    ball = b.ball(2.8, 7.5)
+    rope = b.rope((2.8, 13.4), ball)
+    return b, "Here one broken wood box breaks them all: one ball, two boxes, both planks swing down.", [
+        cut(b, rope, 60, 0.5)]
+
+
+def small_wood_mini(b):
+    b.flag("isWoodAllCrashLevel")
+    b.stage()
+    b.table("Ledge", 4.4, 8.3, -2.0)
+    b.mini_balls([(5.8, -2.0 + 0.67)])
+    ball = b.ball(5.8, 4.0)
+    rope = b.rope((5.8, 13.4), ball)
+    b.table("Table", -4.4, -0.2, 0.0)
+    hinge, plank = wood_box(b, -2.6, 0.0)
+    b.row(hinge + 0.9, plank, 3, 0.9)
+    return b, "Touching the mini ball breaks every wood box: the crate across the level lets its pins fall.", [
+        cut(b, rope, 60, 0.5)]
+
+
+def small_block_dy(b):
+    b.flag("isLuckBoxLevel")
+    b.stage()
+    pieces.place(b, "Block", "Block", 1.2, 1.0)
+    pieces.place(b, "BlockDy", "BlockDy", 0.2, 1.25 + 0.4 + 0.01)
+    pieces.place(b, "LuckyBox", "LuckyBox", -0.2, -2.2)
+    ball = b.ball(2.4, 5.0)
+    rope = b.rope((2.4, 13.4), ball)
+    b.row(4.2, FLOOR, 3, 1.2)
+    return b, "A catcher rides the block: the ball frees the block, the catcher falls through the lucky box and takes it.", [
+        cut(b, rope, 60, 0.5)]
+
+
+def small_heavy(b):
+    b.flag("isUnUseDefaultMass")
+    b.stage()
+    slide = b.ramp("Slide", (-8.3, 4.0), (-2.6, FLOOR))
+    ball = b.root.add(__import__("contentlib").Node("Ball (1)", template="Pieces/Ball", position=(-7.0, 6.0, 0),
+                                                    overrides={".#RigidBody": {"mass": 40}}))
+    b.balls += 1
+    b.note(-7.0, 6.0, 1.15)
+    rope = b.rope((-7.0, 13.4), ball)
+    b.row(-1.4, FLOOR, 8, 1.05)
+    del slide
+    return b, "This ball keeps its own heavy mass: one roll clears a row of eight.", [cut(b, rope, 60, 0.5)]
+
+
 # The order a player meets them: one rope; two ropes, one swipe; ropes apart;
-# which rope; order and timing.
+# which rope; order and timing (1-22). Then each piece alone, and soon with
+# another (23-48); the car level 49; from there, machines of two pieces and
+# two swipes or more, in the right order or at the right moment, the mirror
+# images of earlier machines among them.
+M = mirrored
 LEVELS = [
     small_1, small_2, small_7, small_4, small_slide_table, small_3, small_5, small_long_drop, small_8, small_two_v,
-    small_three_one, small_v_low, small_knock_ledge, small_6, small_10, small_throw_left, small_three_ropes, small_zigzag, small_twelve,
-    small_knock_right, small_two_throws, small_two_pendulums,
+    small_three_one, small_v_low, small_knock_ledge, small_6, small_10, small_throw_left, small_three_ropes,
+    small_zigzag, small_twelve, small_knock_right, small_two_throws, small_two_pendulums,
+    # 23-48
+    small_tnt, small_spring, small_block, small_tnt_table, small_puncher, small_zone, small_gold_pin, small_blue_cube,
+    small_car, small_block_x, small_spring_box, small_wood, small_roller, small_balloon, small_lucky,
+    small_mini_balls, small_block_dy, small_tnt_chain, small_cannon_half, small_circle, small_heavy, small_wood_mini,
+    small_zone_up, small_cube_tnt, small_puncher_v, small_gold_table,
+    # 49
+    small_level49,
+    # 50-100
+    small_tnt_v, M(small_spring, "The spring from the other side: drop the ball on it and it jumps to the shelf."),
+    small_block_two, M(small_6, "The throw from the right: cut the far rope, then let go at the bottom of the swing."),
+    small_spring_choose, M(small_tnt, "Over the wall from the right: the TNT the ball falls on reaches the pins."),
+    small_balloon_high, M(small_two_pendulums, "The two pendulums, the other way round: each let go over its own pins."),
+    small_block_x_two, M(small_car, "The car faces left now: drop the ball on it and it rolls into the pins."),
+    small_roller_slide, M(small_tnt_v, "Swing left through the pins, and drop the ball on the TNT as it comes back."),
+    small_lucky_v, M(small_block, "A block bars the slide from the left; the ball knocks it loose."),
+    small_circle_swing, M(small_three_ropes, "Three ropes again, mirrored: the spare and the right one, never all three."),
+    small_spring_v, M(small_puncher, "The fist faces left: drop the ball in front of it."),
+    small_cannon_block, M(small_block_two, "Block and table the other way: one ball breaks through, one falls on the TNT."),
+    small_tnt_order, M(small_10, "The pendulum swings from the right: let go as it rises over the pit."),
+    small_zone_v, M(small_throw_left, "The low throw to the right: let go at the bottom of the swing."),
+    small_cube_swing, M(small_block_x, "Frozen pins on the left: pass the cross first to wake them."),
+    small_block_x_swing, M(small_zone_v, "The zone shoots left: swing right for the shelf first, then drop it in."),
+    small_wood_all, M(small_gold_pin, "The gold pin on the crate from the other side: only the ball sets it off."),
+    M(small_spring_choose, "The spring kicks left onto the shelf's TNT."),
+    M(small_cube_swing, "Swing into the blue cube from the right; it falls on the pins."),
+    M(small_balloon_high, "The wind blows left: the balloon sails through the pins, a ball finishes them."),
+    M(small_tnt_order, "The table first, then the TNT, from the right."),
+    M(small_spring_v, "The V over the spring, mirrored: the low table first, then the spring."),
+    M(small_block_x_swing, "The cross on the swing from the right: let go on the way up among the waking pins."),
+    M(small_lucky_v, "Swing right to left through the lucky box to the pins."),
+    M(small_cannon_block, "The cannon fires from the right at its wall; the pins need the ball on the left."),
+    M(small_zone_up, "The zone on the right throws the ball up to the shelf on the left."),
+    M(small_mini_balls, "The mini balls on the ledge, from the right: drive them down the chute."),
+    M(small_v_low, "The low V, mirrored: cut the far rope so the ball sweeps the shelf on its way up."),
+    M(small_tnt_chain, "Every TNT goes up with the first, from the right."),
+    M(small_circle_swing, "Through the ring from the right, and let go just after it."),
+    M(small_cube_tnt, "The blast frees the blue cube on the left."),
+    M(small_block_x_two, "Two balls, one cross on the left: that ball must fall first or with the other."),
+    M(small_spring_box, "The spring crate kicks the ball right onto the shelf."),
+    M(small_puncher_v, "The punch from the right drives the ball through the block."),
+    M(small_two_throws, "Two throws that cross, the right one first."),
+    M(small_gold_table, "Roll the ball in from the right; the gold pin still cannot set the crate off."),
+    M(small_blue_cube, "The blue cube over the pins, knocked down from the other side."),
+    M(small_heavy, "The heavy ball from the right clears a row of eight."),
 ]
