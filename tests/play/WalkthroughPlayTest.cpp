@@ -58,7 +58,20 @@ TEST_P(WalkthroughPlayTest, PassesItsLevelFromAFreshStore) {
 
   if (played->isBossLevel || name.kind == LevelType::Reward) {
     ASSERT_TRUE(RunUntil([] { return levelDone(); }, 10));
-    EXPECT_EQ(Report()["passUI"], name.kind == LevelType::Reward ? "WachVideo" : "Normal");
+    // The screen's offer: a lucky box carried opens the lucky-box offer (no
+    // pass screen of its own); else a reward level's video, the key progress
+    // of a boss level that held a key, or the plain screen.
+    const auto r = Report();
+    if (r["LuckyBoxNumber"] > 0) {
+      EXPECT_TRUE(r["passUI"].is_null()) << r["passUI"];
+    } else {
+      std::string offer = "Normal";
+      if (name.kind == LevelType::Reward)
+        offer = "WachVideo";
+      else if (r["NowKeyNumber"] > 0)
+        offer = "KeyPropress";
+      EXPECT_EQ(r["passUI"], offer);
+    }
     EXPECT_EQ(Report()["TotalCount"], 1) << "the record waits for Next";
   } else {
     ASSERT_TRUE(RunUntil([&] { return !played; }, 120)) << "the camera slides on and the level goes";

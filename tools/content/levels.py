@@ -474,7 +474,8 @@ def mirrored(make, idea):
         b.bounds = [(-x, y, r) for x, y, r in b.bounds]
         for sw in swipes:
             x1, y1, x2, y2 = sw.segment
-            sw.segment = (-x1, y1, -x2, y2)
+            if abs(x1 + x2) > 1e-6 or abs(y1 - y2) > 1e-6:  # a level swipe across the middle is its own mirror
+                sw.segment = (-x1, y1, -x2, y2)
         return b, idea, swipes
     make_mirrored.__name__ = make.__name__ + "_mirrored"
     return make_mirrored

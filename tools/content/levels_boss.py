@@ -128,7 +128,12 @@ def set_piece(make, idea, keys=(), lucky=None, cannon=None):
     box off it, a cannon firing on its own."""
     def make_boss(b):
         b, _, swipes = make(b)
-        for x, y in keys:
+        where = keys
+        if where == "under":
+            # Where the first ball falls, a little below where it hangs.
+            first = next(c for c in b.root.children if c.name.startswith("Ball"))
+            where = [(first.position[0], first.position[1] - 3.0)]
+        for x, y in where:
             key(b, x, y)
         if lucky:
             b.flag("isLuckBoxLevel")
@@ -154,28 +159,25 @@ LEVELS = [
     S(small.small_spring_v, "The V over the spring: the low table first, then the spring throws the ball through "
       "the key to the shelf.", keys=[(2.6, 5.0)]),
     M(boss_2, "The ball rolls from the right over the key into the TNT; the swing on the left still waits."),
-    S(small.small_two_pendulums, "Two pendulums out of step, the key at the bottom of one swing.",
-      keys=[(-2.6, 5.0)], lucky=(4.6, 5.0)),
+    S(small.small_balloon, "The balloon on the wind through the pins; the key and the lucky box ride the wind too.",
+      keys=[(-3.0, 4.0)], lucky=(1.0, 6.0)),
     M(boss_3, "The spring from the right jumps the ball through the key; the small rope drops the lucky box's ball."),
     S(small.small_block_x_two, "Two balls and one cross; the key rides the slide of the ball that wakes the pins.",
       keys=[(5.0, FLOOR + 2.4)]),
     M(boss_4, "Every TNT blows with the first: the swing goes left through the key into the shelf's crate."),
-    S(small.small_zone_v, "The shelf first, then the zone: the key hangs where the zone throws the ball.",
-      keys=[(1.6, FLOOR + 1.4)], lucky=(-5.0, 5.6)),
+    S(small.small_wood_mini, "The mini ball breaks every wood box; the key waits in the ball's fall.",
+      keys="under", lucky=(-6.0, 6.0)),
     M(boss_5, "Two machines from the right: the fist punches a ball through the key and the block."),
-    S(small.small_tnt_order, "The table, then the TNT; the key lies on the table among the pins.",
-      keys=[(-2.4, 1.4)]),
+    S(small.small_car, "The car on the slope, a key in the ball's fall, the pins at the foot.", keys="under"),
     M(boss_6, "The frozen pins on the left wake when a ball passes the cross; the swing takes the shelf."),
-    S(small.small_cube_swing, "Swing into the blue cube through the key; the cube falls on the pins.",
-      keys=[(1.0, 5.0)], lucky=(-6.4, 2.0)),
-    S(small.small_three_ropes, "Three ropes hold one ball; the key waits on the swing's way to the shelf.",
-      keys=[(3.0, 3.4)]),
-    S(small.small_block_x_swing, "The cross on the swing wakes the pins; the key hangs just past it.",
-      keys=[(3.4, 3.4)]),
-    S(small.small_spring_choose, "The spring lands the ball on the shelf's TNT, through the key on the way.",
-      keys=[(-2.0, 3.0)], lucky=(5.0, 8.0)),
-    S(small.small_balloon_high, "The balloon on the wind and a ball for the shelf; the key lies on the shelf.",
-      keys=[(6.8, 2.6)]),
+    S(small.small_gold_table, "The gold pin on the crate; roll the ball through the key into the pins.",
+      keys=[(-4.6, 3.0)], lucky=(6.0, 6.0)),
+    S(small.small_wood, "The wood box and its plank of pins, with a key in the ball's fall.", keys="under"),
+    S(small.small_roller, "The roller's arm bats the ball through the key into the pins.", keys="under"),
+    S(small.small_spring_box, "The spring crate bounces the ball through the key onto the shelf.", keys="under",
+      lucky=(-6.0, 6.0)),
+    S(small.small_block_dy, "The catcher rides the block down through the lucky box; a key in the ball's fall.",
+      keys="under"),
     S(small.small_circle_swing, "Through the ring and the key, then let go onto the shelf.", keys=[(2.0, 6.6)]),
     S(small.small_lucky_v, "The last boss: swing through the lucky box and the key to the pins.", keys=[(4.6, 3.4)]),
 ]

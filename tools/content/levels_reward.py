@@ -50,10 +50,22 @@ def reward_3(b):
     b.row(3.2, -3.0, 4, 1.2)
     return b, "Eight pins on two tables: cut the swing at its far end, and the second try at its near end.", [
         Swipe(166, (-8.3, 9.5, 8.3, 9.5), [rope], 4, check=False),
-        Swipe(370, (-8.3, 9.5, 8.3, 9.5), [rope], 4, check=False)]
+        Swipe(358, (-8.3, 9.5, 8.3, 9.5), [rope], 4, check=False)]
 
 
 LEVELS.append(reward_3)
+
+
+def retimed(make, *frames):
+    """The same level with its swipes at other frames (the mirror image of a
+    swing does not keep its beat exactly)."""
+    def make_retimed(b):
+        b, idea, swipes = make(b)
+        for sw, f in zip(swipes, frames):
+            sw.frame = f
+        return b, idea, swipes
+    make_retimed.__name__ = make.__name__
+    return make_retimed
 
 
 def swing_two_groups(b, left, right, ball=(-5.2, 6.6), hook=(0.0, 13.0), middle=1.2, tables=None):
@@ -83,8 +95,8 @@ def reward_7(b):
 def reward_8(b):
     rope = swing_two_groups(b, (-7.4, 4, 1.1), (3.4, 4, 1.1), tables=-1.5)
     return b, "Eight pins on two high tables for the two tries of the swing.", [
-        Swipe(166, (-8.3, 9.5, 8.3, 9.5), [rope], 4, check=False),
-        Swipe(370, (-8.3, 9.5, 8.3, 9.5), [rope], 4, check=False)]
+        Swipe(156, (-8.3, 9.5, 8.3, 9.5), [rope], 4, check=False),
+        Swipe(348, (-8.3, 9.5, 8.3, 9.5), [rope], 4, check=False)]
 
 
 def reward_9(b):
@@ -104,6 +116,6 @@ def reward_10(b):
 LEVELS += [
     mirrored(reward_1, "The swing between two groups, from the other side: cut at one end, then the other."),
     mirrored(reward_2, "Coins on three tables, the cannon firing from the right."),
-    mirrored(reward_3, "Eight pins on two tables, the swing starting on the right."),
+    retimed(mirrored(reward_3, "Eight pins on two tables, the swing starting on the right."), 156, 352),
 ]
 LEVELS += [reward_7, reward_8, reward_9, reward_10]

@@ -445,6 +445,8 @@ def small_balloon(b):
     b.stage()
     node = pieces.place(b, "Balloon", "Balloon", 6.0, -2.0)
     tether = b.tether((6.0, FLOOR + 0.5), node)
+    # A beam overhead, where the balloon would go if the wind did not blow.
+    b.box("Beam", (5.0, 13.6), (5.0, 0.3), material_name="Metal", collider=False)
     b.table("Shelf", -8.0, -0.5, 2.0)
     b.row(-2.2, 2.0, 3, -1.2)
     return b, "A balloon tied to the stage: cut it loose and the wind carries it through the pins.", [
@@ -883,7 +885,7 @@ LEVELS = [
     small_block_two, M(small_6, "The throw from the right: cut the far rope, then let go at the bottom of the swing."),
     small_spring_choose, M(small_tnt, "Over the wall from the right: the TNT the ball falls on reaches the pins."),
     small_balloon_high, M(small_two_pendulums, "The two pendulums, the other way round: each let go over its own pins."),
-    small_block_x_two, M(small_car, "The car faces left now: drop the ball on it and it rolls into the pins."),
+    small_block_x_two, M(small_heavy, "The heavy ball from the right clears a row of eight."),
     small_roller_slide, M(small_tnt_v, "Swing left through the pins, and drop the ball on the TNT as it comes back."),
     small_lucky_v, M(small_block, "A block bars the slide from the left; the ball knocks it loose."),
     small_circle_swing, M(small_three_ropes, "Three ropes again, mirrored: the spare and the right one, never all three."),
@@ -911,8 +913,8 @@ LEVELS = [
     M(small_block_x_two, "Two balls, one cross on the left: that ball must fall first or with the other."),
     M(small_spring_box, "The spring crate kicks the ball right onto the shelf."),
     M(small_puncher_v, "The punch from the right drives the ball through the block."),
-    M(small_two_throws, "Two throws that cross, the right one first."),
-    M(small_gold_table, "Roll the ball in from the right; the gold pin still cannot set the crate off."),
+    M(small_car, "The car faces left now: the ball drops on it and it rolls into the pins."),
+    M(small_block_dy, "The catcher rides the block from the other side, down through the lucky box."),
     M(small_blue_cube, "The blue cube over the pins, knocked down from the other side."),
-    M(small_heavy, "The heavy ball from the right clears a row of eight."),
+    M(small_balloon, "The wind blows right: cut the balloon loose and it sails through the pins."),
 ]

@@ -176,8 +176,9 @@ def roller():
         children=[
             Node("ArmX", [{"type": "BoxCollider", "size": vec(arm * 2, 0.4, 1.2)}],
                  children=[look("Model", "Box", "Roller", scale=(arm * 2, 0.4, 1.2))]),
-            Node("ArmY", [{"type": "BoxCollider", "size": vec(0.4, arm * 2, 1.2)}],
-                 children=[look("Model", "Box", "Roller", scale=(0.4, arm * 2, 1.2))]),
+            # One arm a little thinner than the other: faces in one plane flicker.
+            Node("ArmY", [{"type": "BoxCollider", "size": vec(0.4, arm * 2, 1.16)}],
+                 children=[look("Model", "Box", "Roller", scale=(0.4, arm * 2, 1.16))]),
             look("Hub", "Cylinder?radius=0.45&height=1.4", "SpringBase", euler=(90, 0, 0))])
 
 
@@ -265,7 +266,7 @@ def chest_key():
         children=[Node("Model", position=(0, 0.8, 0), children=[
             look("Ring", "Torus?radius=0.35&tube=0.1", "Key", position=(0, 0.45, 0), euler=(90, 0, 0)),
             look("Shaft", "Box", "Key", position=(0, -0.25, 0), scale=(0.16, 1.0, 0.16)),
-            look("Bit", "Box", "Key", position=(0.18, -0.6, 0), scale=(0.3, 0.16, 0.16))]),
+            look("Bit", "Box", "Key", position=(0.18, -0.6, 0), scale=(0.3, 0.16, 0.14))]),
             sparkle("Particle System", (1.0, 0.9, 0.4, 1), True, 6),
             look("New Sprite", "Quad", "Key", position=(-0.7, 1.4, 0), scale=(0.2, 0.2, 0.2)),
             look("New Sprite (1)", "Quad", "Key", position=(0.7, 0.4, 0), scale=(0.15, 0.15, 0.15)),
@@ -279,7 +280,8 @@ def lucky_box():
         {"type": "BoxCollider", "size": vec(s, s, s), "isTrigger": True},
         {"type": "LuckyBox"}],
         children=[look("Model", "Box", "Lucky", scale=(s, s, s)),
-                  look("Lid", "Box", "LuckyLid", position=(0, s * 0.4, 0), scale=(s * 1.06, s * 0.2, s * 1.06)),
+                  # The lid stands a hair proud of the box: a shared face flickers.
+                  look("Lid", "Box", "LuckyLid", position=(0, s * 0.42, 0), scale=(s * 1.06, s * 0.2, s * 1.06)),
                   look("Ribbon", "Box", "LuckyLid", scale=(s * 0.2, s * 1.02, s * 1.02)),
                   sparkle("GetEffect", (0.9, 0.6, 1.0, 1), False, 20)])
 
@@ -342,8 +344,9 @@ def wood_box():
                                  ("Left", (-s / 2 + t / 2, 0), (t, s - 2 * t)),
                                  ("Right", (s / 2 - t / 2, 0), (t, s - 2 * t)),
                                  ("Back", (0, 0), (s - 2 * t, s - 2 * t))):
-        d = 0.3 if name == "Back" else s
-        z = s / 2 - 0.15 if name == "Back" else 0
+        # Sides a little shallower than top and bottom: faces in one plane flicker.
+        d = 0.3 if name == "Back" else s if name in ("Top", "Bottom") else s - 0.04
+        z = s / 2 - 0.17 if name == "Back" else 0
         parts.append(Node(name, position=(x, y, z), components=[
             {"type": "RigidBody", "mass": 0.6},
             {"type": "BoxCollider", "size": vec(w - 0.02, h - 0.02, d - 0.02)}],
@@ -354,7 +357,7 @@ def wood_box():
         {"type": "RigidBody", "mass": 3},
         {"type": "BoxCollider", "size": vec(PLANK, 0.28, 1.2)},
         {"type": "HingeJoint", "axis": [0, 0, 1], "anchor": vec(-PLANK / 2, 0, 0)}],
-        children=[look("Model", "Box", "Plank", scale=(PLANK, 0.28, 1.2))])
+        children=[look("Model", "Box", "Plank", scale=(PLANK, 0.28, 1.16))])
     return Node("WoodBox", tag="Wood", components=[
         {"type": "BoxCollider", "size": vec(s, s, s)},
         {"type": "WoodBox", "hingineLinkBlocks": [Ref(plank, "RigidBody")]}],

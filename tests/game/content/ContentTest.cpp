@@ -229,7 +229,11 @@ TEST_F(ContentTest, LevelsFollowTheLevelTree) {
       EXPECT_NE(r->rope->gameObject(), r->gameObject()) << "the rope sits on a child, not on the item";
       EXPECT_TRUE(r->rope->transform()->IsChildOf(r->transform()));
       EXPECT_NE(r->transform()->Find("HookModel"), nullptr);
-      EXPECT_FALSE(r->connctBalls.empty());
+      // A rope names the balls it holds; a tether holding a balloon holds none.
+      bool holdsBall = false;
+      for (const RopeAttachment& a : r->rope->attachments)
+        holdsBall = holdsBall || (a.target && a.target->gameObject()->GetComponent<Ball>());
+      EXPECT_EQ(r->connctBalls.empty(), !holdsBall);
       for (auto& b : r->connctBalls) EXPECT_TRUE(b);
     }
     if (path == "Level/Small/1") {
