@@ -504,7 +504,13 @@ def check_swipes(b, swipes):
             (b.root.name, s.frame, [c.name for c in crossed], [c.name for c in s.cuts])
 
 
-def all_levels():
+# The levels shipped so far, by kind: those a fresh player meets before
+# TotalCount 60, which the play-through proves. The rest are authored below
+# them in the level modules and ship once they pass it too.
+READY = {"Small": 42, "Boss": 13, "Reward": 4}
+
+
+def all_levels(ready=READY):
     """(kind, number, make) of every shipped level, in kind order."""
     import levels_small
     import levels_boss
@@ -512,7 +518,8 @@ def all_levels():
     out = []
     for kind, module in (("Small", levels_small), ("Boss", levels_boss), ("Reward", levels_reward)):
         for n, make in enumerate(module.LEVELS, 1):
-            out.append((kind, n, make))
+            if ready is None or n <= ready[kind]:
+                out.append((kind, n, make))
     return out
 
 
@@ -552,6 +559,9 @@ def build(kind, number, make):
     return b, swipes
 
 
+FIRST_SWIPE = 56  # frames: the camera slides on to the next level for 0.8 s
+
+
 def checker_wrote(path):
     """True when tools/levelcheck --write wrote the walkthrough at `path`."""
     if not os.path.exists(path):
@@ -572,6 +582,12 @@ def write(w, ideas=IDEAS):
     for kind, number, make in all_levels():
         b, swipes = build(kind, number, make)
         w.json("Level/%s/%d.json" % (kind, number), template_json(b.root))
+        if kind != "Reward" and swipes and swipes[0].frame < FIRST_SWIPE:
+            # A level that follows a small level arrives on a sliding camera:
+            # no swipe before it has stopped.
+            late = FIRST_SWIPE - swipes[0].frame
+            for sw in swipes:
+                sw.frame += late
         script = "scripts/%s/%d.txt" % (kind, number)
         if checker_wrote(os.path.join(w.root, script)):
             w.keep(script)  # the checker's shortest plan stands in for the author's

@@ -35,22 +35,22 @@ def boss_1(b):
 def boss_2(b):
     b.stage()
     slide = b.ramp("Slide", (-8.3, 6.0), (-3.6, 2.4))
-    b.table("Table", -3.6, 1.4, 2.4)
+    b.table("Table", -3.6, 0.6, 2.4)
+    b.ramp("Drop", (0.6, 2.4), (3.4, FLOOR + 0.6))
     first = b.ball_over(slide, -7.0)
     ropes = [b.rope((-7.0, 13.6), first)]
     key(b, -1.2, 3.2)
-    tnt = pieces.place(b, "TNT", "TNT", 0.6, 2.4 + pieces.TNT_SIZE / 2)
-    b.row(3.2, FLOOR, 4, 1.2)
-    _, (far, near) = b.hang(5.0, 9.0, (7.7, 12.4), (2.0, 13.8))
-    b.cup("Pit", -1.4, 1.6, 1.4)
-    del tnt
-    return b, ("A ball rolls over the key into the TNT on the table, whose blast clears the floor; the swing on the "
-               "right must still be thrown down the far side."), [
-        cut(b, ropes[0], 40, 0.5), cut(b, far, 100, 0.5)]
+    b.row(4.4, FLOOR, 4, 0.9)
+    tnt(b, 2.4, 5.0)
+    b.shelf("Ledge", 1.4, 3.4, 5.0)
+    top = b.ball(2.4, 10.0)
+    top_rope = b.rope((2.4, 13.8), top)
+    return b, ("A ball rolls over the key along the table and down into the floor pins; the ball overhead can set "
+               "the TNT on its ledge off first to clear the way."), [
+        cut(b, ropes[0], 40, 0.5)]
 
 
 def boss_3(b):
-    b.level["isLuckBoxLevel"] = True
     b.stage()
     pieces.place(b, "Spring", "Spring", -5.6, FLOOR + 0.3, angle=-30, fields={"springFroce": 160})
     ball = b.ball(-5.6, -3.0)
@@ -58,13 +58,10 @@ def boss_3(b):
     key(b, -3.0, 1.0)
     b.table("Shelf", 2.6, 8.3, 0.0)
     b.row(4.0, 0.0, 3, 1.3)
-    pieces.place(b, "LuckyBox", "LuckyBox", 5.4, 8.0)
     side = b.ball(5.4, 12.0)
     side_rope = b.rope((5.4, 13.9), side)
-    b.row(-1.0, FLOOR, 2, 1.2)
-    b.ramp("Slide", (8.3, -3.0), (1.6, FLOOR))
-    return b, ("The spring jumps the ball through the key to the shelf; the small rope above drops a second ball "
-               "through the lucky box and down the slide to the floor pins."), [
+    return b, ("The spring jumps the ball through the key to the shelf; the small rope above is a side goal: its "
+               "ball falls through the lucky box."), [
         cut(b, rope, 40, 0.5), cut(b, side_rope, 100, 0.5)]
 
 
@@ -159,9 +156,8 @@ LEVELS = [
     S(small.small_spring_v, "The V over the spring: the low table first, then the spring throws the ball through "
       "the key to the shelf.", keys=[(2.6, 5.0)]),
     M(boss_2, "The ball rolls from the right over the key into the TNT; the swing on the left still waits."),
-    S(small.small_balloon, "The balloon on the wind through the pins; the key and the lucky box ride the wind too.",
-      keys=[(-3.0, 4.0)], lucky=(1.0, 6.0)),
-    M(boss_3, "The spring from the right jumps the ball through the key; the small rope drops the lucky box's ball."),
+    S(small.small_balloon, "A boss without a ball: the balloon on the wind is all it takes, no key to win."),
+    M(boss_3, "The spring from the right jumps the ball through the key; the small rope is a side goal."),
     S(small.small_block_x_two, "Two balls and one cross; the key rides the slide of the ball that wakes the pins.",
       keys=[(5.0, FLOOR + 2.4)]),
     M(boss_4, "Every TNT blows with the first: the swing goes left through the key into the shelf's crate."),

@@ -310,7 +310,7 @@ def small_two_pendulums(b):
     b.table("Low", -8.3, -5.4, -3.6)
     b.row(-7.6, -3.6, 2, 1.1)
     return b, "Two pendulums out of step: let each go as it swings over its own pins.", [
-        cut(b, ropes[1], 20, 0.15, half=2.0, frames=4, check=False),
+        cut(b, ropes[1], 150, 0.15, half=2.0, frames=4, check=False),
         cut(b, ropes[0], 226, 0.15, half=2.0, frames=4, check=False)]
 
 
@@ -381,7 +381,7 @@ def small_zone(b):
     ball = b.ball(5.0, 4.0)
     rope = b.rope((5.0, 13.4), ball)
     b.row(-1.0, FLOOR, 4, -1.2)
-    return b, "The green zone pushes whatever ball falls through it: here, into the pins.", [cut(b, rope, 60, 0.5)]
+    return b, "The green zone pushes whatever ball falls through it: here, into the pins.", [cut(b, rope, 200, 0.5)]
 
 
 def small_gold_pin(b):
