@@ -94,17 +94,6 @@ class PlayThroughTest : public PlayTest {
   }
 
   // One press on whatever screen is up, as a player going on makes it.
-  // An interstitial the game asked for (the skip button asks for one) sits
-  // over the play until the player closes it, as a player would.
-  bool CloseInterstitial() {
-    Scene* scene = Scene::Active();
-    SceneObject* ad = scene ? scene->Find("HostSim/Interstitial") : nullptr;
-    if (!Up(ad)) return false;
-    if (Transform* close = ad->transform()->Find("Close"))
-      if (Button* b = close->gameObject()->GetComponent<Button>()) b->Press();
-    return true;
-  }
-
   void PressThroughScreen() {
     if (CloseInterstitial()) return;
     // A rewarded video covers everything until the host answers: a player
@@ -190,7 +179,6 @@ TEST_F(PlayThroughTest, AFreshPlayerPassesEveryLevelToTotalCount146) {
     const bool holdsKey = !now->GetItems<ChestKey>().empty();
     const int keysBefore = UserData::NowKeyNumber();
 
-    for (int tries = 0; tries < 3 && CloseInterstitial(); ++tries) Frames(1);
     PlayWalkthroughOf(*name, loadedAt - 1, now->transform()->position().x);
     const int passesBefore = passes();
     ASSERT_TRUE(RunUntil(
