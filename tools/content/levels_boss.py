@@ -148,7 +148,8 @@ M = mirrored
 S = set_piece
 LEVELS = [
     boss_1, boss_2, boss_3, boss_4, boss_5, boss_6,
-    S(small.small_two_throws, "Two throws that cross, each through a key of its own.", keys=[(0.0, 5.0)]),
+    S(small.small_two_throws, "Two throws that cross, four swipes, each at its moment: a boss without a key.",
+      lucky=(0.0, 10.6)),
     S(small.small_tnt_v, "Through the key on the swing to the table, then back to drop the ball on the TNT.",
       keys=[(5.5, 3.6)], lucky=(-6.6, 6.0)),
     S(small.small_block_two, "Block, then table: the key waits at the foot of the slide.", keys=[(-2.8, FLOOR + 1.2)]),
