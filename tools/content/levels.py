@@ -504,10 +504,9 @@ def check_swipes(b, swipes):
             (b.root.name, s.frame, [c.name for c in crossed], [c.name for c in s.cuts])
 
 
-# The levels shipped so far, by kind: those a fresh player meets before
-# TotalCount 60, which the play-through proves. The rest are authored below
-# them in the level modules and ship once they pass it too.
-READY = {"Small": 42, "Boss": 13, "Reward": 4}
+# How many levels of each kind ship (None: all of them). A level authored in
+# the modules but not yet proven on a fresh player's road waits here.
+READY = None
 
 
 def all_levels(ready=READY):

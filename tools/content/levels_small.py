@@ -904,7 +904,7 @@ LEVELS = [
     M(small_block_x_swing, "The cross on the swing from the right: let go on the way up among the waking pins."),
     M(small_lucky_v, "Swing right to left through the lucky box to the pins."),
     M(small_cannon_block, "The cannon fires from the right at its wall; the pins need the ball on the left."),
-    M(small_zone_up, "The zone on the right throws the ball up to the shelf on the left."),
+    M(small_tnt_table, "Down the slide from the left into the TNT: the blast clears the table and beyond."),
     M(small_mini_balls, "The mini balls on the ledge, from the right: drive them down the chute."),
     M(small_v_low, "The low V, mirrored: cut the far rope so the ball sweeps the shelf on its way up."),
     M(small_tnt_chain, "Every TNT goes up with the first, from the right."),
