@@ -33,9 +33,10 @@ int64_t EndFrame() { return 1 + int64_t(kPlaySeconds) * kFramesPerSecond; }
 
 namespace {
 
-// Press times after a swipe, from its press: a quick follow-up, a beat, a
-// long wait (a reward rope comes back 3 s after its cut).
-constexpr int kFollowUps[] = {30, 60, 120, 210};
+// Press times after a swipe, from its press: every 0.25 s from a quick
+// follow-up to a long wait (a reward rope comes back 3 s after its cut; a
+// swing comes back in its own time).
+constexpr int kFollowUps[] = {30, 45, 60, 75, 90, 105, 120, 135, 150, 165, 180, 195, 210, 240};
 // The ropes' cool-down after a release is 0.39 s: a press sooner is not a cut.
 constexpr int kMinGap = 30;
 // The last press the search tries.
