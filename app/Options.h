@@ -24,6 +24,10 @@ struct Options {
   bool isLogAll = false;
   bool isHostSim = false;
   bool isDebug = false;
+
+  // A test run plays a chosen level (or template) on every load; it never
+  // writes the player's own save unless --data-dir names a store for it.
+  bool IsTestMode() const { return !levelKind.empty() || !templatePath.empty(); }
 };
 
 // One flag of the command line. `isBuilt` says whether its feature exists yet:

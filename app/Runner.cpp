@@ -112,9 +112,9 @@ int RunProgram(Options options) {
     }
     Resources::SetRoot(options.assetsDir);
   }
-  // A tried template is not the player's game: it leaves their save alone
-  // unless a store is named.
-  if (!options.templatePath.empty() && options.dataDir.empty())
+  // A tried level or template is not the player's game: it leaves their save
+  // alone unless a store is named.
+  if (options.IsTestMode() && options.dataDir.empty())
     Preferences::OpenInMemory();
   else
     Preferences::Open(options.dataDir.empty() ? DefaultDataDir().string() : options.dataDir);

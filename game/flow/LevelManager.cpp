@@ -1,5 +1,7 @@
 #include "game/flow/LevelManager.h"
 
+#include <filesystem>
+
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -13,9 +15,28 @@
 
 namespace pincut {
 namespace {
-// Stands in for a level template that is missing (a debug jump to a number no
-// template has): the game expects a live level after every load.
-constexpr const char* kFallbackLevel = "Level/Small/1";
+// The last resort when no template of a level's own kind loads.
+constexpr const char* kFirstLevel = "Level/Small/1";
+
+// Stands in for a level template that is missing (content still short, a
+// debug jump to a number no template has): the lowest-numbered template of the
+// same kind, so that a boss slot still ends on its screen and pays, and a
+// reward level still counts its pins. The game expects a live level after
+// every load.
+std::string FallbackLevel(LevelType kind) {
+  const char* name = LevelTypeName(kind);
+  if (!name[0]) return kFirstLevel;
+  const int templates = kind == LevelType::Boss     ? LevelStruct::kBossLevels
+                        : kind == LevelType::Reward ? LevelStruct::kRewardLevels
+                                                    : LevelStruct::kSmallLevels;
+  for (int n = 1; n <= templates; ++n) {
+    const std::string path = std::string("Level/") + name + "/" + std::to_string(n);
+    const std::string file = Resources::FilePath(path, ".json");
+    std::error_code ec;
+    if (!file.empty() && std::filesystem::is_regular_file(file, ec)) return path;
+  }
+  return kFirstLevel;
+}
 }  // namespace
 
 void LevelManager::Fields(FieldVisitor& v) {
@@ -34,14 +55,22 @@ void LevelManager::LoadLevel(LevelStruct data) {
     path = gm->testData.levelTemplate;
   } else if (gm && gm->testData.isTest) {
     path = std::string("Level/") + LevelTypeName(gm->testData.ly) + "/" + std::to_string(gm->testData.targetNum);
+    // The test kind is held in memory, by the game's record and by this load's
+    // copy, before the level's pieces wake and ask for it; the store keeps the
+    // player's own kind.
+    gm->nowLevelData.heldLevelType = gm->testData.ly;
+    data.heldLevelType = gm->testData.ly;
   } else {
     path = "Level/" + data.LoadTragetLevel();
   }
   auto tpl = Resources::Load(path);
   if (!tpl) {
-    Log::Error("level template \"" + path + "\" is missing; loading " + kFallbackLevel + " in its place");
-    path = kFallbackLevel;
-    tpl = Resources::Load(path);
+    const LevelType kind = gm && gm->testData.isTest ? gm->testData.ly : data.NowLevelType();
+    std::string fallback = FallbackLevel(kind);
+    if (fallback == path || !(tpl = Resources::Load(fallback))) fallback = kFirstLevel;
+    Log::Error("level template \"" + path + "\" is missing; loading \"" + fallback + "\" in its place");
+    path = fallback;
+    if (!tpl) tpl = Resources::Load(path);
   }
   SceneObject* instance = tpl ? Resources::Instantiate(tpl) : nullptr;
   nowLevel = instance ? instance->GetComponent<Level>() : nullptr;
@@ -53,7 +82,6 @@ void LevelManager::LoadLevel(LevelStruct data) {
   nowLevel->OnReset();
   if (gm && gm->testData.isTest) {
     if (ui) ui->ShowTutorial(2, 2, 2);
-    data.NowLevelType(gm->testData.ly);
   } else if (ui) {
     ui->ShowTutorial(data);
   }

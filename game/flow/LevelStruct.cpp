@@ -26,8 +26,15 @@ void Write(const char* name, int value) { Preferences::SetInt(Qt::ToPrefs(name),
 
 }  // namespace
 
-LevelType LevelStruct::NowLevelType() const { return LevelType(Read("NowLevelType")); }
-void LevelStruct::NowLevelType(LevelType value) const { Write("NowLevelType", int(value)); }
+LevelType LevelStruct::NowLevelType() const {
+  return heldLevelType ? *heldLevelType : LevelType(Read("NowLevelType"));
+}
+void LevelStruct::NowLevelType(LevelType value) const {
+  if (heldLevelType)
+    heldLevelType = value;
+  else
+    Write("NowLevelType", int(value));
+}
 int LevelStruct::SmallId() const { return ReadAtLeastOne("SmallId", kSmallLevels); }
 void LevelStruct::SmallId(int value) const { Write("SmallId", value); }
 int LevelStruct::BossId() const { return ReadAtLeastOne("BossId", kBossLevels); }

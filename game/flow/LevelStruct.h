@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "game/flow/LevelType.h"
@@ -15,6 +16,10 @@ struct LevelStruct {
   static constexpr int kRewardLevels = 10;
 
   bool isNeedShowStore = false;
+  // The kind of a test level (--level): held by this copy instead of the store,
+  // so that trying a level never moves the player's own save to that kind. Set,
+  // it takes the reads and writes of NowLevelType.
+  mutable std::optional<LevelType> heldLevelType;
 
   LevelType NowLevelType() const;
   void NowLevelType(LevelType value) const;

@@ -173,28 +173,39 @@ TEST(Program, HelpGoesToStdoutAndExits0) {
   EXPECT_NE(r.out.find("usage: pincut"), std::string::npos);
 }
 
-// Only flags whose feature is missing; the list shrinks to nothing as they land.
-TEST(Program, FlagsNotBuiltYetSaySoAndExit2) {
-  const std::map<std::string, std::string> sampleValue = {
-      {"--level", "Small/5"}, {"--script", "in.txt"}, {"--screenshot", "shot.png"}};
-  TempDir data;
-  for (const pincut::FlagSpec& flag : pincut::Flags()) {
-    if (flag.isBuilt) continue;
-    std::vector<std::string> args{"--headless", "--data-dir", data.path().string(), std::string(flag.name)};
-    if (!flag.value.empty())
-      args.push_back(sampleValue.count(std::string(flag.name)) ? sampleValue.at(std::string(flag.name)) : "1");
-    const Result r = RunPincut(args);
-    EXPECT_EQ(r.exitCode, 2) << flag.name;
-    EXPECT_NE(r.err.find(std::string(flag.name) + " is not built yet"), std::string::npos) << r.err;
-  }
-}
+// A test level is for trying: the player's own save never moves to it. With a
+// data dir named the counters there still count on (the record advances by the
+// test level's passes), but the kind stays the player's; without one nothing
+// of the save is touched at all.
+TEST(Program, ATestLevelLeavesThePlayersSaveAlone) {
+  TempDir root;
+  const std::string home = (root / "home").string();
+  const EnvChanges env = {{"XDG_DATA_HOME", std::nullopt}, {"HOME", home}};
+  const fs::path dataDir = root / "data";
+  struct Case {
+    std::vector<std::string> args;
+    std::string prefs;
+  };
+  for (const Case& c : {Case{{"--data-dir", dataDir.string()}, "file"}, Case{{}, "memory"}}) {
+    std::vector<std::string> args{"--headless", "--frames", "10", "--report", "--level", "Reward/1"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Result test = RunPincut(args, env);
+    ASSERT_EQ(test.exitCode, 0) << test.err;
+    const auto during = nlohmann::json::parse(test.out, nullptr, false);
+    EXPECT_EQ(during.value("level", ""), "Level/Reward/1") << test.out;
+    EXPECT_EQ(during.value("NowLevelType", ""), "Reward") << "the level plays as its kind: " << test.out;
+    EXPECT_EQ(during.value("prefs", ""), c.prefs) << test.out;
+    if (c.args.empty()) EXPECT_FALSE(fs::exists(root / "home/.local/share/pincut")) << "no save was made";
 
-TEST(Program, WithoutAWindowItRunsHeadlessWithAReport) {
-  if (pincut::kIsWindowBuilt) GTEST_SKIP() << "the window exists";
-  TempDir data;
-  const Result r = RunPincut({"--data-dir", data.path().string()});
-  ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(nlohmann::json::parse(r.out, nullptr, false).value("frame", -1), pincut::kFramesWithoutWindow) << r.out;
+    std::vector<std::string> plain{"--headless", "--frames", "10", "--report"};
+    plain.insert(plain.end(), c.args.begin(), c.args.end());
+    const Result after = RunPincut(plain, env);
+    ASSERT_EQ(after.exitCode, 0) << after.err;
+    const auto report = nlohmann::json::parse(after.out, nullptr, false);
+    EXPECT_EQ(report.value("level", ""), "Level/Small/1") << after.out;
+    EXPECT_EQ(report.value("NowLevelType", ""), "Small") << after.out;
+    EXPECT_EQ(report.value("TotalCount", 0), 1) << after.out;
+  }
 }
 
 TEST(Program, PreferencesLiveInTheUsersDataDirectory) {

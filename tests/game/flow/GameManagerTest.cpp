@@ -1,3 +1,4 @@
+#include "game/flow/Qt.h"
 #include "game/pieces/Bowling.h"
 #include "tests/game/GameFixture.h"
 
@@ -170,8 +171,10 @@ TEST_F(GameManagerTest, KeysAreCreditedOnlyWhenABossLevelIsPassed) {
 }
 
 TEST_F(GameManagerTest, APassPaysThirtyCoinsOrTwoPerPinOnARewardLevel) {
-  for (auto [kind, knocked, coins] : {std::tuple{LevelType::Small, 3, 30}, {LevelType::Boss, 0, 30},
-                                      {LevelType::Reward, 7, 14}, {LevelType::Reward, 2, 4}}) {
+  for (auto [kind, knocked, coins] : {std::tuple{LevelType::Small, 3, 30},
+                                      {LevelType::Boss, 0, 30},
+                                      {LevelType::Reward, 7, 14},
+                                      {LevelType::Reward, 2, 4}}) {
     SCOPED_TRACE(LevelTypeName(kind));
     SetUp();
     Record(kind, 1, 1);
@@ -287,19 +290,43 @@ TEST_F(GameManagerTest, TestModeLoadsItsLevelEveryTimeWhileTheRecordCountsOn) {
   EXPECT_EQ(gm->nowLevelData.NowLevelType(), LevelType::Boss);
   EXPECT_EQ(level()->transform()->position(), vec3(50, 0, 0));
   EXPECT_EQ(UserData::CoinNum(), 30);
+  EXPECT_EQ(LevelStruct().NowLevelType(), LevelType::Small) << "the store keeps the player's own kind";
+  EXPECT_FALSE(Preferences::HasKey(Qt::ToPrefs("NowLevelType")));
 }
 
-TEST_F(GameManagerTest, AMissingTemplateLoadsTheFirstLevelInstead) {
-  Record(LevelType::Small, 77, 2);
-  MakeGame();
-  LogCapture log;
-  Frame();
-  ASSERT_TRUE(level());
-  EXPECT_EQ(lm->nowLevelPath, "Level/Small/1");
-  EXPECT_EQ(level()->transform()->position(), vec3(50, 0, 0));
-  bool named = false;
-  for (const std::string& line : log.Texts(LogChannel::Error)) named |= line.find("Level/Small/77") != std::string::npos;
-  EXPECT_TRUE(named);
+// A slot whose template is missing still plays as its kind: a boss slot ends
+// on the level-complete screen, a reward slot counts its pins.
+TEST_F(GameManagerTest, AMissingTemplateLoadsTheFirstOfItsKindInstead) {
+  const struct {
+    LevelType kind;
+    int id;
+    const char* missing;
+    const char* loaded;
+    bool endsOnScreen;
+  } cases[] = {
+      {LevelType::Small, 77, "Level/Small/77", "Level/Small/1", false},
+      {LevelType::Boss, 9, "Level/Boss/9", "Level/Boss/1", true},
+      {LevelType::Reward, 9, "Level/Reward/9", "Level/Reward/1", true},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.missing);
+    SetUp();
+    Record(c.kind, c.id, 2);
+    MakeGame();
+    LogCapture log;
+    Frame();
+    ASSERT_TRUE(level());
+    EXPECT_EQ(lm->nowLevelPath, c.loaded);
+    EXPECT_EQ(level()->transform()->position(), vec3(50, 0, 0));
+    bool named = false;
+    for (const std::string& line : log.Texts(LogChannel::Error))
+      named |= line.find(c.missing) != std::string::npos && line.find(c.loaded) != std::string::npos;
+    EXPECT_TRUE(named) << "the error names both templates";
+    gm->PassLevel();
+    RunFor(0.1);
+    EXPECT_EQ(Shown(ui->LevelDonePANEL), c.endsOnScreen);
+    TearDown();
+  }
 }
 
 }  // namespace
