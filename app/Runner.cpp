@@ -48,6 +48,8 @@ bool RunWindowed(Scene& scene, const Options& options, bool& opened, const std::
   // Nobody waits for a picture: no vsync, no sound.
   def.window.vsync = !isShot;
   def.audio = !options.isHeadless && !isShot;
+  // A played session keeps to the game's frame rate, vsync or not.
+  def.capFrameRate = !isShot;
   auto desktop = Desktop::Open(def);
   opened = desktop != nullptr;
   if (!desktop) return false;

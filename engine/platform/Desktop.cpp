@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "engine/audio/AudioMixer.h"
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/input/InputSystem.h"
@@ -18,6 +19,7 @@ std::unique_ptr<Desktop> Desktop::Open(const DesktopDef& def) {
   if (!d->window_) return nullptr;
   d->renderer_ = GlRenderer::Create(def.renderer);
   if (!d->renderer_) return nullptr;
+  d->capFrameRate_ = def.capFrameRate;
   d->window_->onEvent = [raw = d.get()](const SDL_Event& e) { raw->OnEvent(e); };
   if (def.audio) {
     auto backend = std::make_unique<SdlAudioBackend>();
@@ -80,6 +82,9 @@ Desktop::FrameResult Desktop::Frame(Scene& scene, float frameSeconds) {
 
 FramePixels Desktop::Capture() const { return ReadFramePixels(Screen::width(), Screen::height()); }
 
-void Desktop::Present() { window_->Swap(); }
+void Desktop::Present() {
+  window_->Swap();
+  if (capFrameRate_) cap_.EndFrame(Application::targetFrameRate);
+}
 
 }  // namespace pincut

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/FrameRateCap.h"
 #include "engine/platform/GlRenderer.h"
 #include "engine/platform/Screenshot.h"
 #include "engine/platform/SdlInput.h"
@@ -19,6 +20,9 @@ struct DesktopDef {
   RendererSettings renderer;
   // Sound through SDL; without it (or without a device) the mixer runs muted.
   bool audio = true;
+  // Present holds the frames to Application::targetFrameRate (a played
+  // session); off, frames go as fast as they are drawn (pictures, tests).
+  bool capFrameRate = false;
 };
 
 // The game on a desktop (or a phone through SDL): the window with its GL
@@ -43,6 +47,8 @@ class Desktop {
   FrameResult Frame(Scene& scene, float frameSeconds = 0);
   // What the last Frame drew (call before Present).
   FramePixels Capture() const;
+  // Shows the frame, then waits for the next frame's deadline when the frame
+  // rate is capped.
   void Present();
 
   // Sees each input event instead of the scene's input (a desktop stand-in
@@ -64,6 +70,8 @@ class Desktop {
   Scene* eventScene_ = nullptr;
   InputFilter inputFilter_;
   bool hasAudio_ = false;
+  bool capFrameRate_ = false;
+  FrameRateCap cap_;
   bool wasMinimized_ = false;
   bool clockStarted_ = false;
   std::chrono::steady_clock::time_point lastTick_;

@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Gl.h"
+#include "engine/platform/WindowFit.h"
 #include "engine/render/Screen.h"
 
 namespace pincut {
@@ -72,11 +73,16 @@ std::unique_ptr<Window> Window::Open(const WindowDef& def) {
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (def.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (def.hidden) flags |= SDL_WINDOW_HIDDEN;
+  // A real display may be smaller than the phone layout (a 1366 x 768 laptop):
+  // the first window fits what it leaves usable. Offscreen pictures keep
+  // their size exactly.
+  PixelRect place{int(SDL_WINDOWPOS_CENTERED), int(SDL_WINDOWPOS_CENTERED), def.width, def.height};
+  if (SDL_Rect usable; !w->offscreen_ && SDL_GetDisplayUsableBounds(0, &usable) == 0)
+    place = FitFirstWindow(def.width, def.height, {usable.x, usable.y, usable.w, usable.h});
   // Try with anti-aliasing first; some drivers have no multisampled mode.
   for (int samples : {def.msaaSamples, 0}) {
     RequestContext(samples);
-    w->window_ = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, def.width,
-                                  def.height, flags);
+    w->window_ = SDL_CreateWindow(def.title.c_str(), place.x, place.y, place.width, place.height, flags);
     if (w->window_) w->context_ = SDL_GL_CreateContext(w->window_);
     if (w->context_) {
       w->samples_ = samples;
@@ -150,6 +156,9 @@ void Window::Handle(const SDL_Event& e) {
         break;
       case SDL_KEYDOWN:
         if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) ToggleFullscreen();
+        // The desktop's own way out of full screen. The game sees the key all
+        // the same (onEvent above): its back key is its own business.
+        if (e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat && fullscreen_) ToggleFullscreen();
         break;
       default:
         break;

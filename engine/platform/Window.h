@@ -37,7 +37,7 @@ class Window {
   Window& operator=(const Window&) = delete;
 
   // Handles every pending event: resizes, minimise and restore, F11 for full
-  // screen, the close button. Each event is also handed to `onEvent` first.
+  // screen and Escape out of it, the close button. Each event is also handed to `onEvent` first.
   // Returns false once the user asked to quit.
   bool PollEvents();
   // Blocks until something happens or `milliseconds` pass (a minimised window

@@ -92,6 +92,31 @@ TEST_F(DesktopTest, F11TogglesFullScreenAndTheScreenFollowsTheDrawable) {
   EXPECT_FALSE(desktop->window().isFullscreen());
 }
 
+// Escape leaves full screen and nothing else: windowed it stays windowed, and
+// the game still gets the key (its back key).
+TEST_F(DesktopTest, EscapeLeavesFullScreen) {
+  const auto key = [&](SDL_Keycode sym) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = sym;
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
+    Push(e);
+    e.type = SDL_KEYUP;
+    Push(e);
+    EXPECT_EQ(desktop->Frame(scene, 1.0f / 60), Desktop::FrameResult::Drawn);
+    desktop->Present();
+  };
+  key(SDLK_ESCAPE);
+  EXPECT_FALSE(desktop->window().isFullscreen()) << "windowed, Escape is no toggle";
+  key(SDLK_F11);
+  ASSERT_TRUE(desktop->window().isFullscreen());
+  key(SDLK_ESCAPE);
+  EXPECT_FALSE(desktop->window().isFullscreen());
+  EXPECT_TRUE(scene.System<InputSystem>().GetKeyDown(KeyCode::Escape)) << "the game sees the key";
+  EXPECT_EQ(Screen::width(), desktop->window().drawableWidth());
+  EXPECT_EQ(Screen::height(), desktop->window().drawableHeight());
+}
+
 TEST_F(DesktopTest, ClosingTheWindowEndsTheLoop) {
   SDL_Event quit{};
   quit.type = SDL_QUIT;
