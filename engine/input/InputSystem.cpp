@@ -108,6 +108,9 @@ bool InputSystem::Apply(const RawInputEvent& e, Changes& changes, bool phone) {
 bool InputSystem::ApplyMouse(const RawInputEvent& e, Changes& changes) {
   const int b = e.button;
   if (e.type == RawInputEvent::Type::MouseMove || b < 0 || b >= kButtonCount) {
+    // Once the primary button changed, the frame keeps its position: a flick
+    // inside one frame then reads as a press here and a release over there.
+    if (changes.buttons[0]) return false;
     mouse_ = e.position;
     events_->PointerMove(kMouse, mouse_);
     return true;
@@ -153,7 +156,8 @@ bool InputSystem::ApplyTouch(const RawInputEvent& e, Changes& changes) {
     case TouchPhase::Moved:
     case TouchPhase::Stationary:
       if (!t) return true;
-      if (IsOver(t->phase)) return false;
+      // As for the mouse: the frame a finger touched or lifted keeps that position.
+      if (IsOver(t->phase) || changes.Finger(f)) return false;
       t->deltaPosition += e.position - t->position;
       t->position = e.position;
       if (t->phase != TouchPhase::Began && t->phase != TouchPhase::Moved) t->phase = e.phase;

@@ -23,7 +23,10 @@ class ScriptPlayer;
 // would undo a change already made this frame (an up right after a down, a
 // finger lifted in the frame it touched) waits, with everything queued after
 // it, for the next frame. So a quick tap reads as down in one frame and up in
-// the next, never as neither.
+// the next, never as neither. Once the primary button or a finger changed,
+// its moves wait too: the press frame reports where the press was and the
+// release frame where the release was, so a flick inside one frame still
+// reads as a swipe from one place to the other.
 //
 // On a phone (Application::IsPhone()) the primary pointer is the first finger:
 // mouse button 0 goes down when a touch begins with no other finger down,

@@ -1,5 +1,7 @@
 #include "game/cutting/Rope3D.h"
 
+#include <utility>
+
 #include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/core/Scene.h"
@@ -59,9 +61,14 @@ vec3 Rope3D::ScreenToWorld(vec2 screen) const {
 
 void Rope3D::Update() {
   const bool pressDown = Input::GetMouseButtonDown(0);
+  const bool release = Input::GetMouseButtonUp(0);
   if (!isActiveScissor) {
     // Cooling down: releases are ignored, but a press is still the next start.
-    if (pressDown) cutData.stratPoint = PointerToWorld();
+    if (pressDown) {
+      cutData.stratPoint = PointerToWorld();
+      isPressSeen_ = true;
+    }
+    if (release) isPressSeen_ = false;
     return;
   }
   if (Scissor::Instance && Scissor::Instance->isPressing) return;
@@ -74,8 +81,13 @@ void Rope3D::Update() {
   }
   if (IsTouchInUI) return;
   const vec3 w = PointerToWorld();
-  if (pressDown) cutData.stratPoint = w;
-  if (Input::GetMouseButtonUp(0)) {
+  if (pressDown) {
+    cutData.stratPoint = w;
+    isPressSeen_ = true;
+  }
+  if (release) {
+    const bool seen = std::exchange(isPressSeen_, false);
+    if (!seen) return;
     isActiveScissor = false;
     cutData.endPoint = w;
     // The swipe starts where the scissor was pressed, seen at the rope's depth
@@ -94,7 +106,9 @@ void Rope3D::Cut() {
   attempt->rope3D = this;
   const vec2 s(cutData.stratPoint.x, cutData.stratPoint.y);
   const vec2 e(cutData.endPoint.x, cutData.endPoint.y);
-  if (Rope* r = rope) {
+  // A rope that has vanished hangs nowhere: its frozen particles are not a
+  // rope to cut again.
+  if (Rope* r = rope; r && r->gameObject()->activeInHierarchy()) {
     const RopeSolver* solver = r->solver();
     const int total = GameManager::Instance ? GameManager::Instance->nowLevelData.TotalCount() : 1;
     // In 64 bits: a huge level count must not wrap the slot to a negative one.

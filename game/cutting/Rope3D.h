@@ -65,6 +65,12 @@ class Rope3D : public LevelItem {
  private:
   vec3 PointerToWorld() const;
   vec3 ScreenToWorld(vec2 screen) const;
+
+  // A release counts only when this rope saw its press (ready or cooling
+  // down): a rope made between a press and its release, such as the next
+  // level's after the Next button, would otherwise swipe from wherever its
+  // start point happens to be.
+  bool isPressSeen_ = false;
   void TearStep(std::shared_ptr<CutAttempt> attempt);
 };
 

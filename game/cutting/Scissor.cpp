@@ -70,7 +70,9 @@ void Scissor::Update() {
     if (UIManager::Instance) UIManager::Instance->CloseTutorial();
     transform()->SetPosition(MouseWorldPosition);
     pressScreenPoint = pointer;
+    isPressSeen_ = true;
   }
+  if (!isPressSeen_) return;
   if (Input::GetMouseButton(0)) {
     transform()->SetLocalScale(vec3(1));
     const vec3 to = MouseWorldPosition - transform()->position();
@@ -84,6 +86,7 @@ void Scissor::Update() {
     }
   }
   if (Input::GetMouseButtonUp(0)) {
+    isPressSeen_ = false;
     if (LineRenderer* l = line) {
       l->SetPosition(0, vec3(0));
       l->SetPosition(1, vec3(0));
@@ -101,6 +104,7 @@ void Scissor::Update() {
 void Scissor::Lock() {
   transform()->SetLocalScale(vec3(0));
   isActiveScissor = false;
+  isPressSeen_ = false;
   if (LineRenderer* l = line) {
     l->SetPosition(0, vec3(0));
     l->SetPosition(1, vec3(0));

@@ -36,6 +36,11 @@ class Scissor : public Component {
 
  private:
   vec3 PointerToWorld(vec2 screen) const;
+
+  // Drags and releases follow only a press the scissor took itself: a press
+  // made while it was paused or locked (the Next button of a level-complete
+  // screen) must not show a scissor that flies out of its last place.
+  bool isPressSeen_ = false;
 };
 
 }  // namespace pincut

@@ -139,6 +139,62 @@ TEST_F(CuttingPlayTest, ASwipeAcrossTheFirstLevelsRopesPassesItAndSlidesOn) {
   EXPECT_FALSE(Report()["resetBtnShown"].get<bool>());
 }
 
+// A flick is over inside a frame or two (5 ms with a mouse, often so with a
+// finger): down, move and up in the frame the script names, or spread over
+// the next ones. Each cuts the rope it crosses.
+TEST_F(CuttingPlayTest, AFlickAcrossTheFirstLevelsRopeCutsItHoweverQuick) {
+  const struct {
+    const char* name;
+    int move, up;  // frames after the press
+  } cases[] = {{"down, move and up in one frame", 0, 0},
+               {"down and move in one frame, up in the next", 0, 1},
+               {"one frame each", 1, 2}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    StartGameScene();
+    Frames(30);
+    Level* l = level();
+    ASSERT_EQ(lm()->nowLevelPath, "Level/Small/1");
+    const Segment across = AcrossRopes(l);
+    const std::string from = Pixels(ScreenOf(vec3(across.from, 0))), to = Pixels(ScreenOf(vec3(across.to, 0)));
+    const int64_t f = frame() + 1;
+    PlayScript(std::to_string(f) + " down " + from + "\n" + std::to_string(f + c.move) + " move " + to + "\n" +
+               std::to_string(f + c.up) + " up " + to);
+    EXPECT_TRUE(RunUntil([&] { return l->RopeCount == 0; }, 40)) << Describe(l);
+    TearDown();
+  }
+}
+
+// Next on a level-complete screen is pressed while the game is paused and
+// released after the next level is made: that level's ropes never saw the
+// press and must stay whole, the level unpassed.
+TEST_F(CuttingPlayTest, NextOnTheBossScreenLeavesTheNewLevelsRopeWhole) {
+  LevelStruct record;  // three small levels played: the boss is next
+  record.NowLevelType(LevelType::Boss);
+  record.TotalCount(4);
+  record.BossId(1);
+  StartGameScene();
+  ASSERT_EQ(lm()->nowLevelPath, "Level/Boss/1");
+  PlayScript("60 swipe 145.5 9.5 147.5 12.8 10");  // the cut that passes it
+  ASSERT_TRUE(RunUntil([] { return levelDone(); }, 60 * 8)) << Describe(level());
+  Frames(120);  // the coins have landed
+  PressLater("nextLevelBtn", 1);
+  ASSERT_TRUE(RunUntil([] { return !levelDone(); }, 10));
+  Frames(2);
+  Level* next = level();
+  ASSERT_TRUE(next);
+  const int ropes = int(Ropes(next).size());
+  ASSERT_GT(ropes, 0);
+  for (int i = 0; i < 600; i += 30) {
+    Frames(30);
+    ASSERT_EQ(level(), next);
+    EXPECT_EQ(next->RopeCount, ropes) << "frame " << frame() << ": " << Describe(next);
+  }
+  EXPECT_FALSE(next->isPassed) << Describe(next);
+  EXPECT_EQ(passes(), 1);
+}
+
 // Out of ropes without a pass: the centre restart button 3 s after the cut;
 // pressed, the level starts afresh; out of ropes again, the skip button comes too.
 TEST_F(CuttingPlayTest, CuttingEveryRopeWithoutAPassOffersARestartThenASkip) {

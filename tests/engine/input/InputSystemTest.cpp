@@ -92,7 +92,9 @@ TEST_F(InputTest, AQuickTapStillShowsItsDownAndItsUp) {
   Frame();
   ExpectPointer(Read(), {true, true, false, {1, 1}}, "first frame");
   Frame();
-  ExpectPointer(Read(), {false, false, true, {3, 3}}, "second frame");
+  ExpectPointer(Read(), {false, false, true, {2, 2}}, "second frame: the release where it was");
+  Frame();
+  ExpectPointer(Read(), {false, false, false, {3, 3}}, "third frame: the move after it");
 
   input.Queue(RawInputEvent::TouchEvent(4, TouchPhase::Began, vec2(5, 5)));
   input.Queue(RawInputEvent::TouchEvent(4, TouchPhase::Ended, vec2(6, 6)));
@@ -105,6 +107,65 @@ TEST_F(InputTest, AQuickTapStillShowsItsDownAndItsUp) {
   EXPECT_EQ(Input::GetTouch(0).position, vec2(6, 6));
   Frame();
   EXPECT_EQ(Input::touchCount(), 0);
+}
+
+// A flick: the press, the drag and the release all between two frames (a
+// mouse does it in 5 ms, a finger often). The press frame must say where the
+// press was and the release frame where the release was, or the swipe is a
+// point.
+TEST_F(InputTest, AFlickInsideOneFrameKeepsItsPressAndReleasePositions) {
+  using E = RawInputEvent;
+  const struct {
+    const char* name;
+    std::vector<std::vector<E>> queued;  // the events queued before each frame
+    std::vector<PrimaryPointer> frames;
+  } cases[] = {
+      {"down, move and up in one frame",
+       {{E::MouseDown({50, 479}), E::MouseMove({270, 479}), E::MouseMove({490, 479}), E::MouseUp({490, 479})}, {}, {}},
+       {{true, true, false, {50, 479}}, {false, false, true, {490, 479}}, {false, false, false, {490, 479}}}},
+      {"down and move in one frame, up in the next",
+       {{E::MouseDown({50, 479}), E::MouseMove({490, 479})}, {E::MouseUp({490, 479})}, {}},
+       {{true, true, false, {50, 479}}, {false, false, true, {490, 479}}, {false, false, false, {490, 479}}}},
+      {"moves after a release wait too",
+       {{E::MouseDown({1, 1})}, {E::MouseUp({2, 2}), E::MouseMove({3, 3})}, {}},
+       {{true, true, false, {1, 1}}, {false, false, true, {2, 2}}, {false, false, false, {3, 3}}}},
+      {"moves of a held button go on at once",
+       {{E::MouseDown({1, 1})}, {E::MouseMove({2, 2}), E::MouseMove({3, 3})}, {E::MouseUp({4, 4})}},
+       {{true, true, false, {1, 1}}, {false, true, false, {3, 3}}, {false, false, true, {4, 4}}}},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scene fresh;
+    InputSystem& in = fresh.System<InputSystem>();
+    for (size_t f = 0; f < c.frames.size(); ++f) {
+      for (const E& e : c.queued[f]) in.Queue(e);
+      fresh.Tick(1.0f / 60);
+      ExpectPointer(Read(), c.frames[f], "frame " + std::to_string(f + 1));
+    }
+  }
+}
+
+TEST_F(InputTest, AFingerFlickInsideOneFrameKeepsItsPositionsToo) {
+  for (const bool phone : {false, true}) {
+    SCOPED_TRACE(phone ? "on a phone" : "on the desktop");
+    Application::platform = phone ? RuntimePlatform::Android : RuntimePlatform::Desktop;
+    Scene fresh;
+    InputSystem& in = fresh.System<InputSystem>();
+    in.Queue(RawInputEvent::TouchEvent(2, TouchPhase::Began, {50, 479}));
+    in.Queue(RawInputEvent::TouchEvent(2, TouchPhase::Moved, {490, 479}));
+    in.Queue(RawInputEvent::TouchEvent(2, TouchPhase::Ended, {490, 479}));
+    const struct {
+      TouchPhase phase;
+      vec2 position;
+    } frames[] = {{TouchPhase::Began, {50, 479}}, {TouchPhase::Ended, {490, 479}}};
+    for (auto& x : frames) {
+      fresh.Tick(1.0f / 60);
+      ASSERT_EQ(Input::touchCount(), 1);
+      EXPECT_EQ(Input::GetTouch(0).phase, x.phase);
+      EXPECT_EQ(Input::GetTouch(0).position, x.position);
+      if (phone) EXPECT_EQ(vec2(Input::mousePosition()), x.position) << "the primary pointer follows";
+    }
+  }
 }
 
 TEST_F(InputTest, TouchesKeepTheirOrderAndPhases) {

@@ -21,9 +21,9 @@ struct RopeSpec {
 };
 
 std::string RopeJson(const std::string& owner, float x) {
-  return R"J({"type": "Rope", "particleCount": 13, "start": [)J" + std::to_string(x) +
-         R"J(, 10, 0], "end": [)J" + std::to_string(x) + R"J(, 4, 0], "attachments": [{"particle": 0, "target": "@)J" +
-         owner + R"J(/HookModel", "type": "Fixed"}]})J";
+  return R"J({"type": "Rope", "particleCount": 13, "start": [)J" + std::to_string(x) + R"J(, 10, 0], "end": [)J" +
+         std::to_string(x) + R"J(, 4, 0], "attachments": [{"particle": 0, "target": "@)J" + owner +
+         R"J(/HookModel", "type": "Fixed"}]})J";
 }
 
 std::string RopeItemJson(const RopeSpec& r) {
@@ -182,8 +182,8 @@ TEST_F(Rope3DTest, OneSwipeTearsEveryRopeItCrosses) {
   Swipe({-5, 7.2f}, {4, 6.2f});
   RunFor(0.3);
   const auto items = Items();
-  EXPECT_EQ(Elements(items[0]), 6);  // crossed at y = 6.87
-  EXPECT_EQ(Elements(items[1]), 7);  // at y = 6.42
+  EXPECT_EQ(Elements(items[0]), 6);   // crossed at y = 6.87
+  EXPECT_EQ(Elements(items[1]), 7);   // at y = 6.42
   EXPECT_EQ(Elements(items[2]), 12);  // beyond the swipe's end
   EXPECT_EQ(level()->RopeCount, 1);
   EXPECT_EQ(Count("Effect/CutEffect"), 2);
@@ -302,6 +302,42 @@ TEST_F(Rope3DTest, AStaticRopeKeepsItsElementsAndAVanishingRopeGoes) {
   EXPECT_TRUE(items[0]->rope->gameObject()->activeSelf());
   EXPECT_FALSE(items[1]->rope->gameObject()->activeSelf());
   EXPECT_TRUE(items[1]->gameObject()->activeSelf()) << "the item itself stays";
+}
+
+// Where a vanished rope hung is air: a second swipe there tears nothing and
+// counts nothing.
+TEST_F(Rope3DTest, AVanishedRopeCannotBeCutAgain) {
+  Play({{.name = "Rope3D (1)", .x = -2, .isDispared = true}, {.name = "Rope3D (2)", .x = 2}});
+  Rope3D* vanished = Items()[0];
+  Swipe({-5, 7.2f}, {-1, 7.2f});
+  ASSERT_TRUE(UntilTorn());
+  ASSERT_FALSE(vanished->rope->gameObject()->activeSelf());
+  RunFor(0.5);
+  Swipe({-5, 8.8f}, {-1, 8.8f});  // through what was left hanging from the hook
+  RunFor(0.5);
+  EXPECT_EQ(level()->RopeCount, 1);
+  EXPECT_EQ(Count("Effect/CutEffect"), 1) << "only the first tear's effect";
+}
+
+// A release counts only for a rope that saw its press: the level that a
+// press on a button replaces (Next, restart) brings ropes that saw none.
+TEST_F(Rope3DTest, ARopeMadeBetweenAPressAndItsReleaseIgnoresTheRelease) {
+  Play({{"Rope3D (1)", -2}});
+  Down({1, 12});
+  lm->RestLevel();
+  for (Rope3D* item : Items()) Freeze(item->rope);
+  Rope3D* fresh = Items()[0];
+  // Released above the rope's hook: from the level's origin, where a fresh
+  // rope's start point lies, to here the line crosses the rope at y = 4.8.
+  input().Queue(RawInputEvent::MouseMove(At({-5, 12})));
+  Frame();
+  Up({-5, 12});
+  RunFor(0.5);
+  EXPECT_EQ(Elements(fresh), 12);
+  EXPECT_EQ(level()->RopeCount, 1);
+  EXPECT_TRUE(fresh->isActiveScissor) << "no cool-down either";
+  Swipe({-5, 7.2f}, {5, 7.2f});
+  EXPECT_TRUE(UntilTorn()) << "its own next swipe cuts";
 }
 
 TEST_F(Rope3DTest, CuttingTheLastRopeFailsTheLevelAndTheSecondTimeOffersTheSkip) {

@@ -116,6 +116,26 @@ TEST_F(ScissorTest, PausedPressingOrLockedItTakesNoInput) {
   }
 }
 
+// The Next button's press comes while the game is paused and its release
+// after the pause has ended: the scissor saw no press and shows nothing.
+TEST_F(ScissorTest, AReleaseWhosePressItDidNotTakeShowsNothing) {
+  Mouse(RawInputEvent::MouseDown(At({0, 6})));
+  Mouse(RawInputEvent::MouseUp(At({4, 6})));
+  RunFor(0.5);
+  ASSERT_EQ(Scale(), vec3(0));
+  const vec3 before = scissor->transform()->position();
+  gm->isPause = true;
+  Mouse(RawInputEvent::MouseDown(At({-6, 2})));
+  gm->isPause = false;
+  Mouse(RawInputEvent::MouseMove(At({6, 2})));
+  EXPECT_EQ(Scale(), vec3(0)) << "no drag of a press it never took";
+  EXPECT_EQ(Line(), (std::vector<vec3>{vec3(0), vec3(0)}));
+  Mouse(RawInputEvent::MouseUp(At({6, 2})));
+  RunFor(0.5);
+  EXPECT_EQ(Scale(), vec3(0));
+  EXPECT_EQ(scissor->transform()->position(), before) << "no fly-out";
+}
+
 TEST_F(ScissorTest, WithTwoFingersItFollowsTheSecond) {
   Application::platform = RuntimePlatform::Android;
   input().Queue(RawInputEvent::TouchEvent(0, TouchPhase::Began, At({0, 6})));
