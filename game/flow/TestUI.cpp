@@ -57,6 +57,13 @@ void TestUI::OnClikSkipLevelBtn() {
     Log::Error("debug panel: no game manager to jump with");
     return;
   }
+  // During a pass (its screen, the camera slide) the level in play is not the
+  // one the record names: a jump then would count the pass for the new kind
+  // or leave the old level standing.
+  if (!gm->isMayInput) {
+    Log::Error("debug panel: no jump while a level is being passed; jump once the next level is in play");
+    return;
+  }
   const LevelStruct& record = gm->nowLevelData;
   record.NowLevelType(selectModeType);
 

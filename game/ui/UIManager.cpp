@@ -200,14 +200,23 @@ void UIManager::ShowResetBtn() {
   Button* b = resetBtn_Center;
   if (!b) return;
   Ref<Transform> t(b->transform());
-  Tweens::Scale(b->transform(), vec3(0.1f), 0.1f).SetEase(Ease::OutBounce).OnComplete([t] {
-    if (t) Tweens::Scale(t, vec3(1), 0.1f);
+  Ref<UIManager> self(this);
+  resetBtnTween_.Kill();
+  resetBtnTween_ = Tweens::Scale(b->transform(), vec3(0.1f), 0.1f).SetEase(Ease::OutBounce).OnComplete([self, t] {
+    if (self && t) self->resetBtnTween_ = Tweens::Scale(t, vec3(1), 0.1f);
   });
+}
+
+void UIManager::ScaleResetBtnToZero() {
+  Button* b = resetBtn_Center;
+  if (!b) return;
+  resetBtnTween_.Kill();
+  resetBtnTween_ = Tweens::Scale(b->transform(), vec3(0), 0.1f).SetEase(Ease::OutBounce);
 }
 
 void UIManager::HideResetBtn() {
   if (LevelManager* lm = Loader(); lm && lm->NowPropress) lm->StopRoutine(lm->NowPropress);
-  if (Button* b = resetBtn_Center) Tweens::Scale(b->transform(), vec3(0), 0.1f).SetEase(Ease::OutBounce);
+  ScaleResetBtnToZero();
 }
 
 void UIManager::OnClikResetBtn() {
@@ -239,7 +248,7 @@ void UIManager::OnClikResetBtn_Center() {
   GameManager* gm = GameManager::Instance;
   if (gm && gm->isMayInput && lm) {
     lm->RestLevel();
-    if (Button* b = resetBtn_Center) Tweens::Scale(b->transform(), vec3(0), 0.1f).SetEase(Ease::OutBounce);
+    ScaleResetBtnToZero();
   }
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/tween/Tween.h"
 #include "game/flow/LevelStruct.h"
 
 namespace pincut {
@@ -117,6 +118,10 @@ class UIManager : public Component {
 
  private:
   void PaintSwitch(Button* button, const std::vector<std::shared_ptr<Sprite>>& sprites, bool on);
+  // The centre restart button's pop-in is two tweens in a row; hiding it must
+  // end whichever runs, or the second one brings the button back.
+  void ScaleResetBtnToZero();
+  TweenHandle resetBtnTween_;
 };
 
 }  // namespace pincut

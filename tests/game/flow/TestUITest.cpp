@@ -103,10 +103,9 @@ TEST_F(TestUITest, UnusableNumbersKeepTheStoredNumberAndSayWhy) {
     std::string typed;
     std::string said;
   } cases[] = {
-      {"abc", "is not a level number"}, {"5x", "is not a level number"},  {"2.5", "is not a level number"},
-      {"-5", "is not a level number"},  {"+5", "is not a level number"},  {"0", "is not a level number"},
-      {"  ", "is not a level number"},  {"99999999999", "is not a level number"},
-      {"7", "there is no level Boss/7"},
+      {"abc", "is not a level number"}, {"5x", "is not a level number"},          {"2.5", "is not a level number"},
+      {"-5", "is not a level number"},  {"+5", "is not a level number"},          {"0", "is not a level number"},
+      {"  ", "is not a level number"},  {"99999999999", "is not a level number"}, {"7", "there is no level Boss/7"},
   };
   for (const auto& c : cases) {
     SetUp();
@@ -120,6 +119,32 @@ TEST_F(TestUITest, UnusableNumbersKeepTheStoredNumberAndSayWhy) {
     EXPECT_TRUE(log.Contains(LogChannel::Error, c.said)) << c.typed;
     TearDown();
   }
+}
+
+// From the pass until the next level is in play (the boss screen, the camera
+// slide) a jump would count the pass for the jumped-to kind or leave the old
+// level standing: it is refused, with one line saying so.
+TEST_F(TestUITest, NoJumpWhileALevelIsBeingPassed) {
+  MakeGameWithPanel();
+  gm->PassLevel();
+  Frame();
+  ASSERT_FALSE(gm->isMayInput);
+  for (double wait : {0.0, 0.9}) {  // before the next level loads, and during the slide
+    RunFor(wait);
+    const std::string path = lm->nowLevelPath;
+    const int levels = LevelCount();
+    LogCapture log;
+    Jump(1, "5");
+    EXPECT_EQ(lm->nowLevelPath, path) << wait;
+    EXPECT_EQ(LevelCount(), levels) << wait;
+    EXPECT_EQ(StoredIds().boss, 2) << wait;
+    const auto errors = log.Texts(LogChannel::Error);
+    ASSERT_EQ(errors.size(), 1u) << wait;
+    EXPECT_NE(errors[0].find("no jump"), std::string::npos) << errors[0];
+  }
+  ASSERT_TRUE(RunUntil([&] { return gm->isMayInput; }, 2));
+  Jump(1, "5");
+  EXPECT_EQ(lm->nowLevelPath, "Level/Boss/5") << "once the next level is in play";
 }
 
 TEST_F(TestUITest, TheDropDownPicksTheKind) {

@@ -163,6 +163,32 @@ TEST_F(HudTest, TheCentreResetButtonPopsInUnlessTheLevelIsDone) {
   EXPECT_EQ(CentreScale(), 0) << "hiding it cancels the pending one";
 }
 
+// The pop-in is a scale to 0.1 and then, on its completion, to 1: a hide or
+// a restart in the middle of it must still leave the button hidden.
+TEST_F(HudTest, HidingTheCentreResetButtonEndsItsPopIn) {
+  const struct {
+    const char* what;
+    double after;  // seconds into the pop-in
+    std::function<void(UIManager&)> hide;
+  } cases[] = {
+      {"hidden during the first scale", 0.05, [](UIManager& ui) { ui.HideResetBtn(); }},
+      {"hidden during the second scale", 0.15, [](UIManager& ui) { ui.HideResetBtn(); }},
+      {"the HUD restart during the first scale", 0.05, [](UIManager& ui) { ui.resetBtn->Press(); }},
+      {"the centre button pressed during the second scale", 0.15, [](UIManager& ui) { ui.resetBtn_Center->Press(); }},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    Start();
+    ui->ShowResetBtn();
+    RunFor(c.after);
+    c.hide(*ui);
+    RunFor(1);
+    EXPECT_EQ(CentreScale(), 0);
+    TearDown();
+  }
+}
+
 TEST_F(HudTest, TheHudRestartReloadsOnlyWhileInputIsAllowed) {
   Start();
   Level* before = level();
