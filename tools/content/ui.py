@@ -12,7 +12,7 @@ from pictures import icon_sprite
 FONT = Asset("Fonts/Text")
 
 TOP_LEFT, TOP, TOP_RIGHT = (0, 1), (0.5, 1), (1, 1)
-CENTRE, BOTTOM_RIGHT = (0.5, 0.5), (1, 0)
+CENTRE, BOTTOM, BOTTOM_RIGHT = (0.5, 0.5), (0.5, 0), (1, 0)
 
 WHITE = (1, 1, 1, 1)
 INK = (0.22, 0.27, 0.38, 1)
@@ -129,8 +129,9 @@ def hud(refs):
         image("TrackStart", CENTRE, (-380, 0), (40, 40), "Icon/Dot"),
         image("TrackEnd", CENTRE, (380, 0), (40, 40), "Icon/Dot"),
         image("Hand", CENTRE, (150, -90), (160, 176), "Icon/Hand"),
-        image("HintBg", CENTRE, (0, 260), (700, 110), "Panel/Pill"),
-        label("Hint", "划动屏幕 剪断绳子", (0, 260), (680, 100), 54)]))
+        # The hint stands below the hand, right of the rope and above the ball.
+        image("HintBg", CENTRE, (140, -300), (700, 110), "Panel/Pill"),
+        label("Hint", "划动屏幕 剪断绳子", (140, -300), (680, 100), 54)]))
 
     refs["skipBtn_InGame"] = h.add(button("SkipBtn_InGame", BOTTOM_RIGHT, (-190, 200), (300, 130), "Button/Orange",
                                           active=False, children=[
@@ -138,8 +139,9 @@ def hud(refs):
                                               label("Text", "跳过", (40, 6), (160, 90), 54)]))
 
     # The big restart button pops in after a failed attempt; the small video
-    # button beside it is our binding of the fail-skip offer.
-    centre = h.add(button("ResetBtn_Center", CENTRE, (0, -420), (230, 254), "Button/RoundGreen", scale=0, children=[
+    # button beside it is our binding of the fail-skip offer. Both sit at the
+    # bottom, below the stage's top, where they hide none of the pieces.
+    centre = h.add(button("ResetBtn_Center", BOTTOM, (0, 160), (230, 254), "Button/RoundGreen", scale=0, children=[
         icon("Icon", "Icon/Restart", (0, 12), (160, 160))]))
     refs["resetBtn_Center"] = centre
     refs["failSkipBtn"] = centre.add(button("FailSkipBtn", CENTRE, (200, -20), (120, 132), "Button/RoundOrange",

@@ -24,6 +24,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/GameTypes.h"
+#include "game/pieces/Ball.h"
+#include "game/pieces/Bowling.h"
 #include "game/store/StoreUI.h"
 #include "game/ui/UIManager.h"
 #include "tests/game/content/ShippedLevels.h"
@@ -135,6 +137,78 @@ TEST_F(LevelLookTest, PlayFillsTheScreenBetweenTheHudAndTheStage) {
       EXPECT_LT(topEdge, 0.25f * float(h)) << "bare stage below the play";
       EXPECT_GT(bottomEdge, 0.0f) << "the stage's front face runs off the screen";
       EXPECT_LT(playBottom, topEdge + 0.15f * float(h)) << "the play floats above the stage";
+      Scene::DestroyImmediate(root);
+    }
+  }
+}
+
+// The screen box of what a level draws of its pins, balls and hooks: what a
+// screen piece over the play must leave in view.
+struct DrawnPiece {
+  std::string name;
+  vec2 min, max;
+};
+std::vector<DrawnPiece> PinsBallsAndHooks(SceneObject* root, const Camera& cam) {
+  std::vector<DrawnPiece> out;
+  for (MeshFilter* f : root->GetComponentsInChildren<MeshFilter>()) {
+    if (!f->mesh) continue;
+    const Transform* piece = nullptr;
+    for (const Transform* t = f->transform(); t && !piece; t = t->parent())
+      if (t->gameObject()->GetComponent<Bowling>() || t->gameObject()->GetComponent<Ball>() ||
+          t->gameObject()->name == "HookModel")
+        piece = t;
+    if (!piece) continue;
+    DrawnPiece d{piece->gameObject()->name, vec2(1e30f), vec2(-1e30f)};
+    for (const vec3& c : Corners(WorldBounds(*f))) {
+      const vec2 s(cam.WorldToScreenPoint(c));
+      d.min = glm::min(d.min, s);
+      d.max = glm::max(d.max, s);
+    }
+    out.push_back(d);
+  }
+  return out;
+}
+
+// The centre restart button (with the offer beside it) pops in over a level
+// that went wrong, and the first level's hint shows over the rope to cut:
+// neither may hide the pins, balls or hooks the player is looking at.
+TEST_F(LevelLookTest, TheRestartButtonAndTheFirstHintLeaveThePiecesInView) {
+  for (auto [w, h] : {std::pair{540, 960}, std::pair{720, 1560}}) {
+    Screen::SetSize(w, h);
+    Scene scene;
+    scene.MakeActive();
+    ASSERT_TRUE(Resources::LoadScene("scenes/Game")) << Resources::LastError().ToString();
+    UIManager& ui = *UIManager::Instance;
+    const Camera* cam = Camera::main();
+    ASSERT_NE(cam, nullptr);
+    // Measured at full size: the button is scaled away until it pops in.
+    ui.resetBtn_Center->transform()->SetLocalScale(vec3(1));
+    std::vector<std::pair<std::string, RectTransform*>> covers = {
+        {"resetBtn_Center", ui.resetBtn_Center->GetComponent<RectTransform>()},
+        {"failSkipBtn", ui.failSkipBtn->GetComponent<RectTransform>()}};
+    std::vector<std::pair<std::string, RectTransform*>> hint;
+    for (const char* part : {"HintBg", "Hint", "Hand"}) {
+      Transform* t = ui.Tutorial->transform()->Find(part);
+      ASSERT_NE(t, nullptr) << part;
+      hint.push_back({std::string("Tutorial/") + part, t->gameObject()->GetComponent<RectTransform>()});
+    }
+    for (const char* path : kLevels) {
+      SCOPED_TRACE(std::string(path) + " at " + std::to_string(w) + "x" + std::to_string(h));
+      SceneObject* root = Resources::Instantiate(Resources::Load(path));
+      ASSERT_NE(root, nullptr) << Resources::LastError().ToString();
+      auto screens = covers;
+      if (std::string(path) == "Level/Small/1") screens.insert(screens.end(), hint.begin(), hint.end());
+      const std::vector<DrawnPiece> pieces = PinsBallsAndHooks(root, *cam);
+      EXPECT_FALSE(pieces.empty());
+      for (auto& [name, rt] : screens) {
+        const ScreenRect r = rt->screenRect();
+        for (const DrawnPiece& p : pieces) {
+          const bool apart =
+              r.max().x <= p.min.x || p.max.x <= r.min().x || r.max().y <= p.min.y || p.max.y <= r.min().y;
+          EXPECT_TRUE(apart) << name << " covers " << p.name << " (" << p.min.x << ", " << p.min.y << " to " << p.max.x
+                             << ", " << p.max.y << ")";
+        }
+      }
       Scene::DestroyImmediate(root);
     }
   }
