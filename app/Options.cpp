@@ -97,7 +97,8 @@ constexpr std::array kFlags = {
              [](Options& o, std::string_view) { return SetSwitch(&Options::isHostSim, o); }},
     FlagSpec{"--debug", "", "show the debug level panel", true,
              [](Options& o, std::string_view) { return SetSwitch(&Options::isDebug, o); }},
-    FlagSpec{"--help", "", "show this text", true, nullptr},
+    FlagSpec{"--version", "", "print the version", true, nullptr},
+    FlagSpec{"--help", "", "show this text", true, nullptr, "-h"},
 };
 
 }  // namespace
@@ -118,10 +119,11 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args, std::sp
     const std::string_view name = arg.substr(0, equals);
     const FlagSpec* flag = nullptr;
     for (const FlagSpec& f : flags)
-      if (f.name == name) flag = &f;
+      if (f.name == name || (!f.shortName.empty() && f.shortName == name)) flag = &f;
     if (!flag) return fail(arg.rfind("--", 0) == 0 ? "unknown flag " + Quoted(name) : "unexpected " + Quoted(arg));
     if (!flag->apply) {
-      parsed.outcome = ParsedCommandLine::Outcome::Help;
+      parsed.outcome =
+          flag->name == "--version" ? ParsedCommandLine::Outcome::Version : ParsedCommandLine::Outcome::Help;
       return parsed;
     }
     std::string_view value;
@@ -147,12 +149,19 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args, std::sp
 std::string Usage(std::span<const FlagSpec> flags) {
   std::string text = "usage: pincut [flags]\n";
   for (const FlagSpec& f : flags) {
-    std::string left = "  " + std::string(f.name);
+    std::string left = "  " + (f.shortName.empty() ? "" : std::string(f.shortName) + ", ") + std::string(f.name);
     if (!f.value.empty()) left += " " + std::string(f.value);
     left.resize(std::max<size_t>(left.size() + 1, 22), ' ');
     text += left + std::string(f.help) + (f.isBuilt ? "" : " (not built yet)") + "\n";
   }
   return text;
+}
+
+std::string HowToPlay() {
+  return "\nHow to play:\n"
+         "  Swipe across a rope with the mouse (or a finger): the scissors follow, and every rope the swipe\n"
+         "  crossed tears when the button (or the finger) lifts. The balls fall; a level passes when every\n"
+         "  pin has moved. F11 toggles full screen, Escape leaves it; Escape is also the phone's back key.\n";
 }
 
 }  // namespace pincut

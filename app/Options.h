@@ -37,8 +37,10 @@ struct FlagSpec {
   std::string_view value;  // what follows it in the usage ("N"); empty for a switch
   std::string_view help;
   bool isBuilt;
-  // Stores a well-formed value, or returns what is wrong with it.
+  // Stores a well-formed value, or returns what is wrong with it. Null for a
+  // flag that only prints something and exits (--help, --version).
   std::string (*apply)(Options& options, std::string_view value);
+  std::string_view shortName = {};  // "-h"; empty for none
 };
 
 // The program's flags, in the order the usage lists them.
@@ -48,7 +50,7 @@ std::span<const FlagSpec> Flags();
 inline constexpr bool kIsWindowBuilt = true;
 
 struct ParsedCommandLine {
-  enum class Outcome { Run, Help, BadUsage, NotBuilt };
+  enum class Outcome { Run, Help, Version, BadUsage, NotBuilt };
   Outcome outcome = Outcome::Run;
   Options options;
   std::string message;  // what was wrong, for BadUsage and NotBuilt
@@ -58,5 +60,7 @@ struct ParsedCommandLine {
 // runs, so a typo never starts a session.
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args, std::span<const FlagSpec> flags = Flags());
 std::string Usage(std::span<const FlagSpec> flags = Flags());
+// How to play, for --help after the flags.
+std::string HowToPlay();
 
 }  // namespace pincut

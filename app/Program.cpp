@@ -13,7 +13,10 @@ int RunCommandLine(const std::vector<std::string>& args) {
   const ParsedCommandLine parsed = ParseCommandLine(args);
   switch (parsed.outcome) {
     case ParsedCommandLine::Outcome::Help:
-      std::cout << Usage();
+      std::cout << Usage() << HowToPlay();
+      return 0;
+    case ParsedCommandLine::Outcome::Version:
+      std::cout << "pincut " << PINCUT_VERSION << "\n";
       return 0;
     case ParsedCommandLine::Outcome::BadUsage:
       std::cerr << "pincut: " << parsed.message << "\n" << Usage();

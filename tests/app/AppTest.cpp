@@ -167,10 +167,23 @@ TEST(Program, AnUnusableScriptExits2) {
   }
 }
 
-TEST(Program, HelpGoesToStdoutAndExits0) {
-  const Result r = RunPincut({"--help"});
-  EXPECT_EQ(r.exitCode, 0);
-  EXPECT_NE(r.out.find("usage: pincut"), std::string::npos);
+TEST(Program, HelpAndVersionGoToStdoutAndExit0) {
+  const struct {
+    std::vector<std::string> args;
+    std::vector<std::string> said;
+  } cases[] = {
+      {{"--help"},
+       {"usage: pincut", "-h, --help", "How to play", "Swipe across a rope", "F11", "Escape", "~/.local/share/pincut",
+        "test mode"}},
+      {{"-h"}, {"usage: pincut", "How to play"}},
+      {{"--version"}, {std::string("pincut ") + PINCUT_VERSION + "\n"}},
+  };
+  for (auto& c : cases) {
+    const Result r = RunPincut(c.args);
+    EXPECT_EQ(r.exitCode, 0) << c.args[0];
+    EXPECT_EQ(r.err, "") << c.args[0];
+    for (const std::string& text : c.said) EXPECT_NE(r.out.find(text), std::string::npos) << c.args[0] << ": " << text;
+  }
 }
 
 // A test level is for trying: the player's own save never moves to it. With a

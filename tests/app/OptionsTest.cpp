@@ -47,7 +47,8 @@ TEST(CommandLine, RefusesMalformedFlagsNamingTheFlag) {
     const char* named;
   } cases[] = {
       {{"--nonsense"}, "--nonsense"},
-      {{"-h"}, "-h"},
+      {{"-x"}, "-x"},
+      {{"-help"}, "-help"},
       {{"stray"}, "stray"},
       {{"--headless=yes"}, "--headless"},
       {{"--frames"}, "--frames"},
@@ -117,6 +118,21 @@ TEST(CommandLine, RefusesAFlagThatIsNotBuiltYet) {
   }
 }
 
+TEST(CommandLine, HelpAndVersionWinOverEverythingAfterThem) {
+  const struct {
+    std::vector<std::string> args;
+    Outcome outcome;
+  } cases[] = {
+      {{"--help"}, Outcome::Help},
+      {{"-h"}, Outcome::Help},
+      {{"--headless", "-h", "--nonsense"}, Outcome::Help},
+      {{"--version"}, Outcome::Version},
+      {{"--frames", "3", "--version"}, Outcome::Version},
+      {{"--version=2"}, Outcome::Version},  // prints and exits before any value is read
+  };
+  for (auto& c : cases) EXPECT_EQ(ParseCommandLine(c.args).outcome, c.outcome) << testing::PrintToString(c.args);
+}
+
 TEST(CommandLine, UsageListsEveryFlagAndMarksTheOnesNotBuilt) {
   const std::string usage = Usage(kTestFlags);
   EXPECT_NE(usage.find("--built"), std::string::npos);
@@ -124,8 +140,9 @@ TEST(CommandLine, UsageListsEveryFlagAndMarksTheOnesNotBuilt) {
   EXPECT_NE(usage.find("a flag not built yet (not built yet)"), std::string::npos);
   EXPECT_EQ(usage.find("a built switch (not built yet)"), std::string::npos);
   const std::string real = Usage();
-  for (const char* flag : {"--headless", "--frames N", "--level Kind/N", "--data-dir DIR", "--seed N", "--script FILE",
-                           "--report", "--screenshot FILE", "--log-all", "--host-sim", "--debug", "--help"})
+  for (const char* flag :
+       {"--headless", "--frames N", "--level Kind/N", "--data-dir DIR", "--seed N", "--script FILE", "--report",
+        "--screenshot FILE", "--log-all", "--host-sim", "--debug", "-h, --help", "--version"})
     EXPECT_NE(real.find(flag), std::string::npos) << flag;
 }
 
