@@ -208,7 +208,9 @@ TEST(Program, ATestLevelLeavesThePlayersSaveAlone) {
     EXPECT_EQ(during.value("level", ""), "Level/Reward/1") << test.out;
     EXPECT_EQ(during.value("NowLevelType", ""), "Reward") << "the level plays as its kind: " << test.out;
     EXPECT_EQ(during.value("prefs", ""), c.prefs) << test.out;
-    if (c.args.empty()) EXPECT_FALSE(fs::exists(root / "home/.local/share/pincut")) << "no save was made";
+    if (c.args.empty()) {
+      EXPECT_FALSE(fs::exists(root / "home/.local/share/pincut")) << "no save was made";
+    }
 
     std::vector<std::string> plain{"--headless", "--frames", "10", "--report"};
     plain.insert(plain.end(), c.args.begin(), c.args.end());

@@ -163,7 +163,9 @@ TEST_F(InputTest, AFingerFlickInsideOneFrameKeepsItsPositionsToo) {
       ASSERT_EQ(Input::touchCount(), 1);
       EXPECT_EQ(Input::GetTouch(0).phase, x.phase);
       EXPECT_EQ(Input::GetTouch(0).position, x.position);
-      if (phone) EXPECT_EQ(vec2(Input::mousePosition()), x.position) << "the primary pointer follows";
+      if (phone) {
+        EXPECT_EQ(vec2(Input::mousePosition()), x.position) << "the primary pointer follows";
+      }
     }
   }
 }
