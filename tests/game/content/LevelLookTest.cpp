@@ -192,12 +192,12 @@ TEST_F(LevelLookTest, TheRestartButtonAndTheFirstHintLeaveThePiecesInView) {
       ASSERT_NE(t, nullptr) << part;
       hint.push_back({std::string("Tutorial/") + part, t->gameObject()->GetComponent<RectTransform>()});
     }
-    for (const char* path : kLevels) {
-      SCOPED_TRACE(std::string(path) + " at " + std::to_string(w) + "x" + std::to_string(h));
+    for (const std::string& path : LevelPaths()) {
+      SCOPED_TRACE(path + " at " + std::to_string(w) + "x" + std::to_string(h));
       SceneObject* root = Resources::Instantiate(Resources::Load(path));
       ASSERT_NE(root, nullptr) << Resources::LastError().ToString();
       auto screens = covers;
-      if (std::string(path) == "Level/Small/1") screens.insert(screens.end(), hint.begin(), hint.end());
+      if (path == "Level/Small/1") screens.insert(screens.end(), hint.begin(), hint.end());
       const std::vector<DrawnPiece> pieces = PinsBallsAndHooks(root, *cam);
       EXPECT_FALSE(pieces.empty());
       for (auto& [name, rt] : screens) {
