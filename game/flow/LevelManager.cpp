@@ -51,10 +51,10 @@ void LevelManager::LoadLevel(LevelStruct data) {
   UIManager* ui = UIManager::Instance;
 
   std::string path;
-  if (gm && gm->testData.isTest && !gm->testData.levelTemplate.empty()) {
-    path = gm->testData.levelTemplate;
-  } else if (gm && gm->testData.isTest) {
-    path = std::string("Level/") + LevelTypeName(gm->testData.ly) + "/" + std::to_string(gm->testData.targetNum);
+  if (gm && gm->testData.isTest) {
+    path = !gm->testData.levelTemplate.empty()
+               ? gm->testData.levelTemplate
+               : std::string("Level/") + LevelTypeName(gm->testData.ly) + "/" + std::to_string(gm->testData.targetNum);
     // The test kind is held in memory, by the game's record and by this load's
     // copy, before the level's pieces wake and ask for it; the store keeps the
     // player's own kind.
