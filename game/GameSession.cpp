@@ -1,5 +1,6 @@
 #include "game/GameSession.h"
 
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "game/flow/TestUI.h"
 #include "game/pieces/TNT.h"
 #include "game/store/StoreUI.h"
+#include "game/ui/ScreenControls.h"
 #include "game/ui/UIManager.h"
 
 namespace pincut {
@@ -44,33 +46,6 @@ bool ShowDebugPanel(Scene& scene) {
   return true;
 }
 
-std::vector<std::pair<const char*, Ref<Button>>> NamedButtons() {
-  std::vector<std::pair<const char*, Ref<Button>>> out;
-  if (UIManager* ui = UIManager::Instance) {
-    out = {{"resetBtn", ui->resetBtn},
-           {"optionBtn", ui->optionBtn},
-           {"audioBtn", ui->audioBtn},
-           {"shakeBtn", ui->shakeBtn},
-           {"nextLevelBtn", ui->nextLevelBtn},
-           {"resetBtn_Center", ui->resetBtn_Center},
-           {"vedioBtn", ui->vedioBtn},
-           {"noThanksBtn", ui->noThanksBtn},
-           {"newBallToStoreBtn", ui->newBallToStoreBtn},
-           {"OpenByVedioBtn", ui->OpenByVedioBtn},
-           {"NothanksBtn", ui->NothanksBtn},
-           {"skipBtn_InGame", ui->skipBtn_InGame},
-           {"deleteAllBtn", ui->deleteAllBtn},
-           {"failSkipBtn", ui->failSkipBtn}};
-    if (StoreUI* store = ui->storeUI) {
-      out.push_back({"storeBtn", store->storeBtn});
-      out.push_back({"closeBtn", store->closeBtn});
-      out.push_back({"coinUnlockBtn", store->coinUnlockBtn});
-      out.push_back({"videoUnlockBtn", store->videoUnlockBtn});
-    }
-  }
-  return out;
-}
-
 nlohmann::json Vec(vec3 v) { return nlohmann::json::array({v.x, v.y, v.z}); }
 
 std::string TextOf(const Ref<Text>& t) { return t ? t->text : std::string(); }
@@ -78,7 +53,7 @@ std::string TextOf(const Ref<Text>& t) { return t ? t->text : std::string(); }
 }  // namespace
 
 std::optional<glm::vec2> FindPressTarget(const std::string& name) {
-  for (auto& [field, button] : NamedButtons()) {
+  for (auto& [field, button] : NamedScreenButtons()) {
     if (name != field) continue;
     Button* b = button;
     if (!b) return std::nullopt;
@@ -159,6 +134,19 @@ void AddGameReport(nlohmann::ordered_json& r) {
   r["passes"] = gm ? gm->passCount : 0;
   Scene* scene = Scene::Active();
   r["debugPanel"] = scene && !scene->FindAll<TestUI>().empty();
+  // What the player can press now, [name, x, y, w, h, reachable] in screen pixels.
+  nlohmann::json controls = nlohmann::json::array();
+  if (scene)
+    for (const ScreenControl& c : VisibleControls(*scene)) {
+      const vec2 lo = c.rect.min(), size = c.rect.max() - c.rect.min();
+      auto px = [](float v) { return std::round(v * 10) / 10; };
+      controls.push_back({c.name, px(lo.x), px(lo.y), px(size.x), px(size.y), c.reachable});
+    }
+  r["controls"] = controls;
+  StoreUI* store = ui ? ui->storeUI.get() : nullptr;
+  const bool storeOpen = store && store->storeUI && store->storeUI->gameObject()->activeInHierarchy();
+  r["storePage"] = storeOpen ? nlohmann::json(store->nowPageId) : nlohmann::json();
+  r["coinPanelShown"] = ui && ui->CoinPanel && ui->CoinPanel->activeInHierarchy();
 }
 
 }  // namespace pincut

@@ -191,7 +191,7 @@ void Scene::RunFixedStep() {
     Invoke(c.get(), "FixedUpdate", [&] { c->FixedUpdate(); });
   }
   live.clear();
-  for (auto& [type, system] : systems_) system->FixedStep(*this, clock_.fixedDeltaTime);
+  for (SceneSystem* system : SystemsNow()) system->FixedStep(*this, clock_.fixedDeltaTime);
 }
 
 void Scene::Tick(float frameSeconds) {
@@ -208,7 +208,9 @@ void Scene::Tick(float frameSeconds) {
   c.time += scaled;
   c.fixedAccumulator += scaled;
 
-  for (auto& [type, system] : systems_) system->FrameBegin(*this);
+  // A system may make another while it runs (a press the event system hands
+  // to a button plays a sound, which makes the audio system): run a copy.
+  for (SceneSystem* system : SystemsNow()) system->FrameBegin(*this);
   RunPendingStarts();
 
   int steps = 0;
@@ -241,7 +243,7 @@ void Scene::Tick(float frameSeconds) {
   scheduler_->ResumeDue();
   tweens_->Advance();
   ProcessDestroys(false);
-  for (auto& [type, system] : systems_) system->Render(*this);
+  for (SceneSystem* system : SystemsNow()) system->Render(*this);
   graveyard_.clear();
 }
 
@@ -416,6 +418,13 @@ std::vector<SceneObject*> Scene::FindAllWithTag(std::string_view tag) const {
           if (o->tag == tag && !o->IsDestroyed()) out.push_back(const_cast<SceneObject*>(o));
         },
         false);
+  return out;
+}
+
+std::vector<SceneSystem*> Scene::SystemsNow() const {
+  std::vector<SceneSystem*> out;
+  out.reserve(systems_.size());
+  for (auto& [type, system] : systems_) out.push_back(system.get());
   return out;
 }
 

@@ -117,6 +117,8 @@ class Scene {
   void RemoveRoot(SceneObject* object);
   void ProcessDestroys(bool all);
   SceneSystem* AddSystem(std::type_index type, std::unique_ptr<SceneSystem> system);
+  // The systems in their order, as a copy a loop can run while one is added.
+  std::vector<SceneSystem*> SystemsNow() const;
 
   Clock clock_;
   std::unique_ptr<Scheduler> scheduler_;

@@ -124,6 +124,23 @@ void GameManager::PassBossLevel() {
   levelManager->UnLoadLevel();
 }
 
+void GameManager::StartOver() {
+  StopAllRoutines();
+  tweer.Kill(true);
+  passLevelType = PassLevelType::Normal;
+  isMayInput = true;
+  isPause = false;
+  isMoveCameraing = false;
+  nowLevelData = LevelStruct();
+  levelManager->StartOver();
+  levelManager->LoadLevel(nowLevelData);
+  if (Camera* cam = Camera::main()) {
+    cam->transform()->SetPosition(vec3(50.0f * float(nowLevelData.TotalCount()) - 50.0f, 11.2f, -33.31f));
+    cam->transform()->SetLocalEulerAngles(vec3(12.138f, 0, 0));
+  }
+  if (Scissor::Instance) Scissor::Instance->UnLock();
+}
+
 void GameManager::PassLevelEffect() {
   auto tpl = Resources::Load("Effect/WinEffest");
   Camera* cam = Camera::main();

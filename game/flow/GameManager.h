@@ -57,6 +57,9 @@ class GameManager : public Component {
 
   void PassLevel();
   void PassBossLevel();
+  // After the saved game was erased: plays on from the first level as a new
+  // installation would, the level and the camera rebuilt from the empty store.
+  void StartOver();
   void ShakeCamera();
   void PassLevelEffect();
   // Developer aid: every goods owned.

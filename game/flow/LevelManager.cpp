@@ -133,6 +133,18 @@ void LevelManager::BreakFailLevel() {
   if (UIManager::Instance) UIManager::Instance->HideResetBtn();
 }
 
+void LevelManager::StartOver() {
+  StopAllRoutines();
+  NowPropress = {};
+  cor = {};
+  nowLevelGetKeyTemp = 0;
+  cutLastRopeThenFaillLevelCount = 0;
+  for (Ref<Level>* level : {&lastLevel, &nowLevel}) {
+    if (Level* l = *level) Scene::DestroyImmediate(l->gameObject());
+    *level = nullptr;
+  }
+}
+
 void LevelManager::ShowSkipBtn() { cor = StartRoutine(IE_ShowSkipBtn()); }
 
 Routine LevelManager::IE_FailLevel() {

@@ -26,6 +26,8 @@ class LevelManager : public Component {
   void FailLevel();
   void BreakFailLevel();
   void ShowSkipBtn();
+  // Drops both levels and every pending routine, for a fresh start.
+  void StartOver();
   Routine IE_FailLevel();
   Routine IE_ShowSkipBtn();
 

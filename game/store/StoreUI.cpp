@@ -92,10 +92,25 @@ void StoreUI::Init() {
       if (Transform* dot = dots->GetChild(k)->GetChild(0)) dot->gameObject()->SetActive(k == 0);
   }
   if (Text* t = coinUnlockNeedCoinText) t->text = std::to_string(MathfUnlockNeedCoinNum());
+  LabelStoreBtn();
+}
+
+void StoreUI::LabelStoreBtn() {
   if (Button* b = storeBtn)
     if (Transform* label = b->transform()->Find("Text"))
       if (Text* t = label->gameObject()->GetComponent<Text>())
         t->text = std::to_string(UnLockedGoodsCount()) + "/" + std::to_string(catalogueLength());
+}
+
+void StoreUI::StartOver() {
+  StopAllRoutines();
+  isLotteryState = false;
+  isPassUIEnter = false;
+  for (const Ref<Button>& b : {coinUnlockBtn, videoUnlockBtn})
+    if (Button* button = b) button->interactable = true;
+  Init();
+  SkipToPage(0);
+  SetState(StoreState::CloseOnlyStore);
 }
 
 void StoreUI::SetState(StoreState storeState) {
@@ -104,12 +119,7 @@ void StoreUI::SetState(StoreState storeState) {
   SceneObject* coinGroups = ui && ui->coinGroups ? ui->coinGroups->gameObject() : nullptr;
   SceneObject* panel = storeUI ? storeUI->gameObject() : nullptr;
   SceneObject* button = storeBtn ? storeBtn->gameObject() : nullptr;
-  auto label = [this] {
-    if (Button* b = storeBtn)
-      if (Transform* l = b->transform()->Find("Text"))
-        if (Text* t = l->gameObject()->GetComponent<Text>())
-          t->text = std::to_string(UnLockedGoodsCount()) + "/" + std::to_string(catalogueLength());
-  };
+  auto label = [this] { LabelStoreBtn(); };
   switch (storeState) {
     case StoreState::ShowStoreBtn:
       Show(panel, false);
@@ -180,10 +190,17 @@ void StoreUI::Update() {
   // The component sits above its panel (it must wake at start to wire the HUD's
   // store button), so a closed panel is what stops the paging: a swipe on the
   // play field must not turn the store's pages.
+  // Every press is recorded, so that a release is measured against its own
+  // press: the press that opens the store (on its button, the panel still
+  // hidden) must not turn a page against an old press on the close button.
+  if (!gameObject()->activeInHierarchy()) return;
   const bool panelShown = storeUI && storeUI->gameObject()->activeInHierarchy();
-  if (!gameObject()->activeInHierarchy() || !panelShown || isLotteryState) return;
-  if (Input::GetMouseButtonDown(0)) start = Input::mousePosition();
-  if (Input::GetMouseButtonUp(0)) {
+  if (Input::GetMouseButtonDown(0)) {
+    start = Input::mousePosition();
+    isPressOnPanel = panelShown;
+  }
+  if (!panelShown || isLotteryState) return;
+  if (Input::GetMouseButtonUp(0) && isPressOnPanel) {
     end = Input::mousePosition();
     if (std::abs(start.x - end.x) >= dis) {
       if (end.x > start.x)
@@ -335,6 +352,12 @@ Routine StoreUI::RewardAnimation() {
           Preferences::SetInt(PendingUnlockKey(), 0);
         }
         pick->OncilkGoods();
+        // Closed while the lottery ran: the close dressed the level and
+        // labelled the button before this skin was won.
+        if (!(storeUI && storeUI->gameObject()->activeInHierarchy())) {
+          UpdateSKIN();
+          LabelStoreBtn();
+        }
       }
     }
   } else if (!ids.empty()) {

@@ -40,6 +40,8 @@ class StoreUI : public Component {
   float dis = 50;
   vec3 start{0};
   vec3 end{0};
+  // The last press went down while the panel was shown.
+  bool isPressOnPanel = false;
 
   void Fields(FieldVisitor& v) override;
   void Awake() override;
@@ -50,6 +52,8 @@ class StoreUI : public Component {
   // Unlocks what a coin payment bought when the game stopped before the
   // lottery ended (nothing when no payment waits).
   void FinishPaidUnlock();
+  // After the save was erased: closed, on page 0, no lottery, the defaults owned.
+  void StartOver();
   void SetState(StoreState storeState);
   void OnClikStoreBtn();
   void OnClikCloseBtn();
@@ -73,6 +77,8 @@ class StoreUI : public Component {
 
  private:
   int catalogueLength() const;
+  // The store button's "{owned}/{catalogue}".
+  void LabelStoreBtn();
   // Copies of the catalogue rows that `keep` accepts, in catalogue order.
   std::vector<GoodsElement> Rows(const std::function<bool(const GoodsElement&)>& keep) const;
 };

@@ -89,6 +89,9 @@ void UIManager::Fields(FieldVisitor& v) {
   Field(v, "giftUI", giftUI);
   Field(v, "tootip", tootip);
   Field(v, "deleteAllBtn", deleteAllBtn);
+  Field(v, "deleteAllPanel", deleteAllPanel);
+  Field(v, "deleteAllOkBtn", deleteAllOkBtn);
+  Field(v, "deleteAllCancelBtn", deleteAllCancelBtn);
   Field(v, "failSkipBtn", failSkipBtn);
 }
 
@@ -107,24 +110,31 @@ void UIManager::Awake() {
   Wire(newBallToStoreBtn, [this] { OnClikStoreBtn(); });
   Wire(vedioBtn, [this] { OnClikVedioGetCoinBtn(); });
   Wire(noThanksBtn, [this] { OnClikVedioGetCoinRefuseBtn(); });
-  // Our layout's own bindings for the two operations no code calls.
-  Wire(deleteAllBtn, [this] { DeleteAll(); });
-  Wire(failSkipBtn, [this] { FailSkipLevel(); });
+  // Our layout's own controls. The video button on the centre restart skips
+  // the level: FailSkipLevel's reward would only bring back the restart
+  // button already on screen, a video watched for nothing, so it stays unbound.
+  Wire(deleteAllBtn, [this] { OnClikDeleteAllBtn(); });
+  Wire(deleteAllOkBtn, [this] { OnClikDeleteAllOkBtn(); });
+  Wire(deleteAllCancelBtn, [this] { OnClikDeleteAllCancelBtn(); });
+  Wire(failSkipBtn, [this] { SkipLevel(); });
   // A video button with no host behind it must not look dead.
   ADHelper::onNoVideo = [] {
     if (UIManager* ui = Instance)
       if (Tootip* t = ui->tootip) t->ShowTootip("暂无视频");
   };
 
-  if (Preferences::GetInt("FirstGame", 0) == 0) {
-    // One commit, the marker last: a first run cut short must not leave the
-    // marker without the settings it stands for.
-    Preferences::Batch batch;
-    UserData::IsEnableAudio(true);
-    UserData::IsEnableShake(true);
-    Preferences::SetInt("FirstGame", 1);
-  }
+  FirstRun();
   StartRoutine(chaping(2.0f));
+}
+
+void UIManager::FirstRun() {
+  if (Preferences::GetInt("FirstGame", 0) != 0) return;
+  // One commit, the marker last: a first run cut short must not leave the
+  // marker without the settings it stands for.
+  Preferences::Batch batch;
+  UserData::IsEnableAudio(true);
+  UserData::IsEnableShake(true);
+  Preferences::SetInt("FirstGame", 1);
 }
 
 Routine UIManager::chaping(float seconds) {
@@ -325,6 +335,59 @@ void UIManager::DeleteAll() {
   Log::Game("DeleteAll");
   Preferences::Batch batch;
   Preferences::DeleteAll();
+}
+
+// One tap must not wipe a save: the control only asks.
+void UIManager::OnClikDeleteAllBtn() {
+  Click();
+  Show(deleteAllPanel, true);
+}
+
+void UIManager::OnClikDeleteAllCancelBtn() {
+  Click();
+  Show(deleteAllPanel, false);
+}
+
+void UIManager::OnClikDeleteAllOkBtn() {
+  Click();
+  Show(deleteAllPanel, false);
+  DeleteAll();
+  StartOver();
+}
+
+// The running game still held the erased progress (the level's slot, the
+// coins on screen, a pending pass): it starts over from the empty store, as
+// the next launch would.
+void UIManager::StartOver() {
+  StopAllRoutines();  // coin flights would credit erased coins
+  for (int i = transform()->childCount() - 1; i >= 0; --i)
+    if (SceneObject* o = transform()->GetChild(i)->gameObject(); o->name == "COIN") Scene::Destroy(o);
+  FirstRun();
+  InitSetting();
+  if (isOpenSeting) {
+    isOpenSeting = false;
+    if (Button* b = optionBtn) b->transform()->SetLocalEulerAngles(vec3(0));
+    if (Transform* root = optionRoot) {
+      if (point_0) root->SetPosition(point_0->position());
+      root->SetLocalScale(vec3(0));
+    }
+  }
+  isGetKey = isGetLuckBox = isGetKeyToBox = false;
+  hasPassUI = false;
+  for (const Ref<Transform>& t : {keyPanel, coinGroups, PassLevelByLuckBoxUI}) Show(t, false);
+  Show(LevelDonePANEL, false);
+  Show(CoinPanel, false);
+  Show(luckBoxICON, false);
+  Show(skipBtn_InGame, false);
+  if (Button* b = resetBtn_Center) b->transform()->SetLocalScale(vec3(0));
+  if (LuckBoxUI* box = luckBoxUI) box->gameObject()->SetActive(false);
+  if (GiftUI* gift = giftUI) {
+    gift->gameObject()->SetActive(false);
+    Show(gift->root, false);
+  }
+  if (StoreUI* store = storeUI) store->StartOver();
+  UpdateUserViewByData();
+  if (GameManager* gm = GameManager::Instance) gm->StartOver();
 }
 
 }  // namespace pincut

@@ -68,8 +68,12 @@ class UIManager : public Component {
   Ref<GiftUI> giftUI;
   Ref<Tootip> tootip;
   bool isGetKeyToBox = false;
-  // Controls of our layout bound to the two operations no code calls.
+  // Controls of our layout: erasing the save asks first, on a panel of its
+  // own; the video button on the centre restart skips the level.
   Ref<Button> deleteAllBtn;
+  Ref<SceneObject> deleteAllPanel;
+  Ref<Button> deleteAllOkBtn;
+  Ref<Button> deleteAllCancelBtn;
   Ref<Button> failSkipBtn;
 
   // What the last level-complete screen chose (for reports); none before the first.
@@ -98,6 +102,11 @@ class UIManager : public Component {
   void SetSkipLevelBtnState(bool isShow);
   void GetLuckBox();
   void DeleteAll();
+  void OnClikDeleteAllBtn();
+  void OnClikDeleteAllOkBtn();
+  void OnClikDeleteAllCancelBtn();
+  // After DeleteAll: the screens and the game as a new installation starts them.
+  void StartOver();
   Routine chaping(float seconds);
 
   // Level-complete screens
@@ -117,6 +126,8 @@ class UIManager : public Component {
   Routine IE_DoCoinAnimation(Ref<Transform> startPos, int coinCount);
 
  private:
+  void HideUnusedControls();
+  void FirstRun();
   void PaintSwitch(Button* button, const std::vector<std::shared_ptr<Sprite>>& sprites, bool on);
   // The centre restart button's pop-in is two tweens in a row; hiding it must
   // end whichever runs, or the second one brings the button back.

@@ -78,15 +78,15 @@ void UIManager::ShowLevelDone() {
       break;
     case PassUIType::LuckBox:
       Show(coinGroups, false);
-      Show(nextLevelBtn, false);
+      HideUnusedControls();
       Show(keyPanel, false);
       Show(PassLevelByLuckBoxUI, true);
       break;
     case PassUIType::KeyPropress:
       Show(coinGroups, true);
-      Show(nextLevelBtn, false);
+      HideUnusedControls();
       Show(keyPanel, true);
-      Show(newBallToStoreBtn, false);
+      Show(PassLevelByLuckBoxUI, false);
       StartRoutine(UpdateKeyPropress());
       break;
     case PassUIType::WachVideo:
@@ -196,6 +196,18 @@ void UIManager::ShowLuckBoxDone() {
   Show(PassLevelByLuckBoxUI, true);
   Show(coinGroups, false);
   Show(keyPanel, false);
+  HideUnusedControls();
+}
+
+// The screen's buttons share places (Next stands where the offer's no-thanks
+// does, the new-ball button where its video button does): a button a type
+// does not use, left over from an earlier screen, would take the presses
+// meant for the one below it.
+void UIManager::HideUnusedControls() {
+  Show(nextLevelBtn, false);
+  Show(vedioBtn, false);
+  Show(noThanksBtn, false);
+  Show(newBallToStoreBtn, false);
 }
 
 void UIManager::OnOpenByVedioBtn() {
@@ -212,6 +224,8 @@ void UIManager::OnOpenByVedioBtn() {
 void UIManager::OnNothanksBtn_With_LuckBoxUI() {
   Click();
   Show(PassLevelByLuckBoxUI, false);
+  // Hidden while the offer was open; the way on is Next.
+  Show(nextLevelBtn, true);
   DoCoinAnimation(GetCoinWay::LevelDone, LevelCoins());
 }
 

@@ -484,6 +484,11 @@ class GameTest : public ::testing::Test {
           skip->gameObject()->SetActive(false);
           u.skipBtn_InGame = skip;
           u.deleteAllBtn = ButtonAt("DeleteAllBtn", vec2(1000, 100));
+          SceneObject* confirm = Object("DeleteAllPanel", c);
+          confirm->SetActive(false);
+          u.deleteAllPanel = confirm;
+          u.deleteAllOkBtn = ButtonAt("DeleteAllOkBtn", vec2(400, 900), vec2(100, 100), confirm->transform());
+          u.deleteAllCancelBtn = ButtonAt("DeleteAllCancelBtn", vec2(700, 900), vec2(100, 100), confirm->transform());
           u.failSkipBtn = ButtonAt("FailSkipBtn", vec2(1000, 250));
         },
         hud.canvas->transform());
@@ -531,6 +536,21 @@ class GameTest : public ::testing::Test {
     const float depth = glm::dot(ref - c, f);
     const float z = c.z + (depth - (xy.x - c.x) * f.x - (xy.y - c.y) * f.y) / f.z;
     return ScreenOf(vec3(xy, z));
+  }
+
+  // A press as the player makes it, through the event system: a finger on a
+  // phone, the mouse on a desktop; down in one frame, up in the next.
+  void TapAt(vec2 p) {
+    if (Application::IsPhone()) {
+      input().Queue(RawInputEvent::TouchEvent(0, TouchPhase::Began, p));
+      Frame();
+      input().Queue(RawInputEvent::TouchEvent(0, TouchPhase::Ended, p));
+    } else {
+      input().Queue(RawInputEvent::MouseDown(p));
+      Frame();
+      input().Queue(RawInputEvent::MouseUp(p));
+    }
+    Frame();
   }
 
   // The host's answer to the pending rewarded video, delivered in the next frame.

@@ -154,10 +154,26 @@ def hud(refs):
     for name, y, on in (("Audio", 150, "Icon/SoundOn"), ("Shake", 8, "Icon/VibrateOn")):
         panel.add(image(name + "Bg", CENTRE, (0, y - 6), (120, 132), "Button/RoundWhite"))
         refs[name.lower() + "Btn"] = panel.add(button(name + "Btn", CENTRE, (0, y), (112, 112), on))
-    refs["deleteAllBtn"] = panel.add(button("DeleteAllBtn", CENTRE, (0, -138), (104, 112), "Icon/Close"))
-    panel.add(label("DeleteAllText", "清除存档", (0, -208), (150, 40), 26))
+    # Erasing the save is a plain labelled button, not a close cross; it only
+    # asks, on the panel below.
+    refs["deleteAllBtn"] = panel.add(button("DeleteAllBtn", CENTRE, (0, -160), (130, 120), "Button/Grey", children=[
+        label("Text", "清除\n存档", (0, 4), (120, 110), 30)]))
     refs["optionRoot"] = panel
     return h
+
+
+def delete_all_panel(refs):
+    """The question before the save is erased: over everything but the toast."""
+    p = image("DeleteAllPanel", color=DIM, hits=True, active=False)
+    p.components[0] = stretch()
+    p.add(image("Window", CENTRE, (0, 0), (800, 560), "Panel/Window"))
+    p.add(label("Text", "清除存档？", (0, 140), (700, 110), 64, color=INK))
+    refs["deleteAllOkBtn"] = p.add(button("DeleteAllOkBtn", CENTRE, (-170, -110), (300, 140), "Button/Red",
+                                          children=[label("Text", "确定", (0, 8), (260, 100), 58)]))
+    refs["deleteAllCancelBtn"] = p.add(button("DeleteAllCancelBtn", CENTRE, (170, -110), (300, 140), "Button/Green",
+                                              children=[label("Text", "取消", (0, 8), (260, 100), 58)]))
+    refs["deleteAllPanel"] = p
+    return p
 
 
 # ---------------------------------------------------------------- level complete
@@ -379,7 +395,9 @@ def toast(refs):
 
 
 def coin_panel(refs):
-    p = image("CoinPanel", TOP_RIGHT, (-205, -112), (330, 100), "Panel/Pill")
+    # Hidden at start, as the store's states and Next leave it: it shows with
+    # the level-complete and store screens.
+    p = image("CoinPanel", TOP_RIGHT, (-205, -112), (330, 100), "Panel/Pill", active=False)
     refs["upCoinIcon"] = p.add(image("UpCoinIcon", CENTRE, (-140, 0), (112, 112), "Coin"))
     refs["upCoinText"] = p.add(label("UpCoinText", "0", (35, 0), (240, 90), 60))
     refs["CoinPanel"] = p
@@ -401,6 +419,7 @@ def canvas():
     # The coin counter and the flying coins sit over the dimmed panels, the
     # toast over everything.
     c.add(coin_panel(refs))
+    c.add(delete_all_panel(refs))
     c.add(toast(refs))
 
     box = refs["luckBoxUI"]
@@ -463,7 +482,7 @@ def canvas():
               "upCoinText", "coinGroups", "coinStartPos_PassLevel", "coinStartPos_Store_Video", "CoinPanel",
               "resetBtn_Center", "NextCOINText", "vedioBtn", "noThanksBtn", "newBallToStoreBtn", "PassLevelByLuckBoxUI",
               "keyPanel", "OpenByVedioBtn", "NothanksBtn", "luckBoxICON", "skipBtn_InGame", "deleteAllBtn",
-              "failSkipBtn"]
+              "deleteAllPanel", "deleteAllOkBtn", "deleteAllCancelBtn", "failSkipBtn"]
     manager = {"type": "UIManager"}
     for f in fields:
         manager[f] = Ref(refs[f])

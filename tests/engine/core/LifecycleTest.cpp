@@ -296,3 +296,39 @@ TEST(SceneLoad, FromInsideAReplacedComponentLeavesItReadable) {
 }
 
 }  // namespace
+
+namespace {
+
+// A system that, the first time each of its hooks runs, makes more systems:
+// a button's click in the event system's frame start plays a sound, which
+// makes the audio system. The systems being run must survive the growth.
+template <int N>
+struct Made : SceneSystem {
+  explicit Made(Scene&) {}
+  int Order() const override { return N; }
+};
+struct Maker : SceneSystem {
+  explicit Maker(Scene&) {}
+  void FrameBegin(Scene& s) override { Grow(s); }
+  void FixedStep(Scene& s, float) override { Grow(s); }
+  void Render(Scene& s) override { Grow(s); }
+  static void Grow(Scene& s) {
+    s.System<Made<-5>>();
+    s.System<Made<1>>();
+    s.System<Made<2>>();
+    s.System<Made<3>>();
+    s.System<Made<4>>();
+    s.System<Made<5>>();
+    s.System<Made<6>>();
+    s.System<Made<7>>();
+  }
+};
+
+TEST(SceneSystems, ASystemMadeWhileTheSystemsRunIsSafe) {
+  Scene scene;
+  scene.System<Maker>();
+  for (int i = 0; i < 3; ++i) scene.Tick(0.05f);
+  EXPECT_EQ(scene.clock().frameCount, 3);
+}
+
+}  // namespace

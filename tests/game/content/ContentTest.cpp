@@ -348,6 +348,9 @@ TEST_F(ContentTest, GameSceneStartsInTheStatesTheScreensExpect) {
   EXPECT_FALSE(ui.skipBtn_InGame->gameObject()->activeSelf());
   EXPECT_FALSE(ui.storeUI->storeUI->gameObject()->activeSelf());
   EXPECT_FALSE(ui.luckBoxICON->gameObject()->activeSelf());
+  EXPECT_FALSE(ui.CoinPanel->activeSelf()) << "the coin counter shows with the level-complete and store screens";
+  EXPECT_FALSE(ui.deleteAllPanel->activeSelf());
+  EXPECT_TRUE(ui.deleteAllOkBtn && ui.deleteAllCancelBtn);
   EXPECT_TRUE(ui.nextLevelBtn->gameObject()->activeSelf());
   EXPECT_EQ(ui.resetBtn_Center->transform()->localScale(), vec3(0));
   EXPECT_EQ(ui.optionRoot->localScale(), vec3(0));

@@ -64,14 +64,19 @@ TEST_F(UserDataTest, FlagsReadTrueOnlyForAStoredOne) {
 }
 
 TEST_F(UserDataTest, SetCollectSelectsByIdRangeWithoutLookingAtOwnership) {
-  UserData::SetCollect(26);
-  EXPECT_EQ(UserData::CollectBall_Id(), 26);
-  EXPECT_EQ(UserData::CollectBowling_Id(), 27);
-  UserData::SetCollect(30);
-  EXPECT_EQ(UserData::CollectBall_Id(), 26);
-  EXPECT_EQ(UserData::CollectBowling_Id(), 30);
-  UserData::SetCollect(0);
-  EXPECT_EQ(UserData::CollectBall_Id(), 0);
+  struct Row {
+    int id, ball, pin;
+  };
+  // Each row selects after the one before it. 27 is the first pin, though the
+  // stored pin already reads 27: 26 before it must not have written the pin.
+  const Row kRows[] = {{26, 26, 27}, {27, 26, 27}, {30, 26, 30}, {27, 26, 27}, {0, 0, 27}};
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.id);
+    UserData::SetCollect(row.id);
+    EXPECT_EQ(UserData::CollectBall_Id(), row.ball);
+    EXPECT_EQ(UserData::CollectBowling_Id(), row.pin);
+  }
+  EXPECT_EQ(Preferences::GetInt("CollectBowling_Id999"), 27) << "27 was written as a pin";
   EXPECT_FALSE(UserData::isUnLockedGoods(26));
 }
 

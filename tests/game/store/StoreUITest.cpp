@@ -192,8 +192,49 @@ TEST_F(StoreUITest, NotEnoughCoinsForAnUnlockSaysSo) {
   EXPECT_EQ(UserData::CoinNum(), 499);
   EXPECT_FALSE(store->isLotteryState);
   EXPECT_TRUE(store->coinUnlockBtn->interactable);
-  // The toast is not in this build: the call is skipped with a line saying so.
+  // This fixture has no toast (the toast's own tests show it): the call is
+  // skipped with a line saying so.
   EXPECT_EQ(log.Texts(LogChannel::Error).size(), 1u);
+}
+
+// The press that opens the store lands while its panel is still hidden; its
+// release must not be measured against an older press (on the close button,
+// far to the right), which turned the store a page on as it opened.
+TEST_F(StoreUITest, TheStoreOpensOnThePageItWasLeftOn) {
+  Start();
+  store->OnClikStoreBtn();
+  Frame();
+  input().Queue(RawInputEvent::MouseDown(vec2(450, 450)));
+  Frame();
+  input().Queue(RawInputEvent::MouseUp(vec2(100, 450)));
+  Frame();
+  ASSERT_EQ(store->nowPageId, 1) << "a swipe to the left turns a page";
+  TapAt(store->closeBtn->GetComponent<RectTransform>()->screenCenter());
+  ASSERT_FALSE(Shown(store->storeUI));
+  TapAt(ui->newBallToStoreBtn->GetComponent<RectTransform>()->screenCenter());
+  ASSERT_TRUE(Shown(store->storeUI));
+  EXPECT_EQ(store->nowPageId, 1);
+  EXPECT_THAT(Dots(), ElementsAre(false, true, false, false, false));
+}
+
+// Closing the store while its lottery runs: the skin is still won and paid,
+// so the level wears it and the button counts it when the lottery ends.
+TEST_F(StoreUITest, ASkinWonAfterTheStoreClosedStillDressesTheLevel) {
+  Start();
+  UserData::CoinNum(500);
+  store->OnClikStoreBtn();
+  store->coinUnlockBtn->Press();
+  RunFor(0.5);
+  store->closeBtn->Press();
+  EXPECT_EQ(Label(), "2/42") << "labelled at the close, before the win";
+  RunFor(2);
+  const int won = UserData::CollectBall_Id();
+  ASSERT_NE(won, 0) << "the lottery picked a ball of page 0";
+  EXPECT_TRUE(UserData::isUnLockedGoods(won));
+  EXPECT_EQ(Label(), "3/42");
+  Frame();
+  for (Ball* b : Level::FindAllBalls())
+    EXPECT_EQ(b->transform()->GetChild(0)->gameObject()->name, "Balls/" + std::to_string(won));
 }
 
 // Coins go at the press, the goods at the lottery's end: a game that stops in

@@ -77,21 +77,46 @@ TEST_F(HudTest, ALaterRunPaintsTheStoredSettings) {
   EXPECT_EQ(ui->upCoinText->text, "120");
 }
 
-TEST_F(HudTest, DeleteAllErasesEverythingSoTheNextStartIsAFirstRun) {
+// Erasing the save asks first; confirmed, it erases everything and the game
+// plays on as a new installation starts: level 1 at its slot, the camera
+// there, the HUD showing the empty store.
+TEST_F(HudTest, DeleteAllAsksThenErasesEverythingAndStartsOver) {
   Start();
   UserData::CoinNum(50);
+  UserData::IsEnableAudio(false);
   gm->nowLevelData.TotalCount(9);
-  LogCapture log;
+  lm->RestLevel();
+  cameraObject->transform()->SetPosition(kCameraHome + vec3(400, 0, 0));
+  ui->GetLuckBox();
+  ui->UpdateUserViewByData();
+  ASSERT_EQ(level()->transform()->position().x, 400);
+
   ui->deleteAllBtn->Press();
+  EXPECT_TRUE(Shown(ui->deleteAllPanel)) << "one tap only asks";
+  EXPECT_EQ(UserData::CoinNum(), 50);
+  ui->deleteAllCancelBtn->Press();
+  EXPECT_FALSE(Shown(ui->deleteAllPanel));
+  EXPECT_EQ(UserData::CoinNum(), 50);
+  EXPECT_EQ(gm->nowLevelData.TotalCount(), 9);
+
+  ui->deleteAllBtn->Press();
+  LogCapture log;
+  ui->deleteAllOkBtn->Press();
   EXPECT_TRUE(log.Contains(LogChannel::Game, "DeleteAll"));
-  EXPECT_FALSE(Preferences::HasKey("FirstGame"));
-  EXPECT_FALSE(Preferences::HasKey("Audio999"));
+  EXPECT_FALSE(Shown(ui->deleteAllPanel));
   EXPECT_EQ(UserData::CoinNum(), 0);
   EXPECT_EQ(gm->nowLevelData.TotalCount(), 1);
-  SetUp();
-  Start();
-  EXPECT_EQ(Preferences::GetInt("FirstGame"), 1);
+  EXPECT_EQ(Preferences::GetInt("FirstGame"), 1) << "a first run again";
   EXPECT_TRUE(UserData::IsEnableAudio());
+  ExpectPainted(ui->audioBtn, hud.audioSprites, true);
+  Frame();
+  EXPECT_EQ(LevelCount(), 1);
+  EXPECT_EQ(level()->transform()->position().x, 0);
+  EXPECT_EQ(CameraPosition(), kCameraHome);
+  EXPECT_EQ(ui->upCoinText->text, "0");
+  EXPECT_FALSE(Shown(ui->luckBoxICON));
+  EXPECT_FALSE(ui->isGetLuckBox);
+  EXPECT_TRUE(gm->isMayInput);
 }
 
 TEST_F(HudTest, TheSoundSwitchClicksOnlyOnItsWayOff) {

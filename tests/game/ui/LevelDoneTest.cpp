@@ -1,4 +1,4 @@
-#include "tests/game/GameFixture.h"
+#include "tests/game/ui/ScreensFixture.h"
 
 namespace pincut::gametest {
 namespace {
@@ -7,20 +7,13 @@ using ::testing::ElementsAre;
 
 enum Vis { Hide, Show, Keep };
 
-class LevelDoneTest : public GameTest {
+class LevelDoneTest : public ScreensTest {
  protected:
-  void Start(LevelType kind = LevelType::Small, int total = 1) {
-    LevelStruct r;
-    r.NowLevelType(kind);
-    r.TotalCount(total);
-    MakeGame();
-    MakeBridge();
-    Frame();
-  }
+  void Start(LevelType kind = LevelType::Small, int total = 1) { StartGame(kind, total); }
   // The elements the screen types switch, in a fixed order.
   std::vector<SceneObject*> Elements() const {
-    return {ui->coinGroups->gameObject(), ui->vedioBtn->gameObject(),       ui->noThanksBtn->gameObject(),
-            ui->nextLevelBtn->gameObject(), ui->keyPanel->gameObject(), ui->newBallToStoreBtn->gameObject(),
+    return {ui->coinGroups->gameObject(),          ui->vedioBtn->gameObject(), ui->noThanksBtn->gameObject(),
+            ui->nextLevelBtn->gameObject(),        ui->keyPanel->gameObject(), ui->newBallToStoreBtn->gameObject(),
             ui->PassLevelByLuckBoxUI->gameObject()};
   }
   std::vector<bool> Visible() const {
@@ -28,7 +21,15 @@ class LevelDoneTest : public GameTest {
     for (SceneObject* o : Elements()) out.push_back(o->activeSelf());
     return out;
   }
-  int Coins() const { return Count("COIN"); }
+  // The coins of the flights in the air (the flights make them under the screen manager).
+  int Coins() const {
+    int n = 0;
+    for (int i = 0; i < ui->transform()->childCount(); ++i) {
+      const SceneObject* o = ui->transform()->GetChild(i)->gameObject();
+      if (o->name == "COIN" && !o->IsDestroyed()) ++n;
+    }
+    return n;
+  }
   bool ResetShown() const { return ui->resetBtn_Center->transform()->localScale().x >= 0.5f; }
 };
 
@@ -42,21 +43,40 @@ TEST_F(LevelDoneTest, TheScreenIsChosenByWhatHappenedInTheLevel) {
     PassUIType type;
     std::vector<Vis> layout;  // coinGroups, vedio, noThanks, next, keyPanel, newBall, luckBoxOffer
   };
-  const std::vector<Vis> kLuckBox{Hide, Keep, Keep, Hide, Hide, Keep, Show};
-  const std::vector<Vis> kKeys{Show, Keep, Keep, Hide, Show, Hide, Keep};
+  // Every control a type does not use is hidden, whatever an earlier screen left.
+  const std::vector<Vis> kLuckBox{Hide, Hide, Hide, Hide, Hide, Hide, Show};
+  const std::vector<Vis> kKeys{Show, Hide, Hide, Hide, Show, Hide, Hide};
   const std::vector<Vis> kVideo{Show, Show, Show, Hide, Hide, Hide, Hide};
   const std::vector<Vis> kBall{Show, Hide, Hide, Show, Hide, Show, Hide};
   const std::vector<Vis> kNormal{Show, Hide, Hide, Show, Hide, Hide, Hide};
   const Row kRows[] = {
       {"a lucky box beats everything", LevelType::Reward, true, true, 5000, {}, PassUIType::LuckBox, kLuckBox},
-      {"a reward level always offers the video", LevelType::Reward, false, true, 5000, {}, PassUIType::WachVideo,
+      {"a reward level always offers the video",
+       LevelType::Reward,
+       false,
+       true,
+       5000,
+       {},
+       PassUIType::WachVideo,
        kVideo},
       {"keys beat a new ball", LevelType::Boss, false, true, 5000, {}, PassUIType::KeyPropress, kKeys},
-      {"coins exactly the next ball's price", LevelType::Boss, false, false, 700, {3, 17}, PassUIType::UnLockBall,
+      {"coins exactly the next ball's price",
+       LevelType::Boss,
+       false,
+       false,
+       700,
+       {3, 17},
+       PassUIType::UnLockBall,
        kBall},
       {"one coin short", LevelType::Boss, false, false, 699, {3, 17}, PassUIType::Normal, kNormal},
-      {"goods beyond 17 do not raise the price", LevelType::Boss, false, false, 500, {18, 26, 30},
-       PassUIType::UnLockBall, kBall},
+      {"goods beyond 17 do not raise the price",
+       LevelType::Boss,
+       false,
+       false,
+       500,
+       {18, 26, 30},
+       PassUIType::UnLockBall,
+       kBall},
       {"only a boss offers the ball", LevelType::Small, false, false, 5000, {}, PassUIType::Normal, kNormal},
   };
   for (const Row& row : kRows) {
@@ -91,8 +111,8 @@ TEST_F(LevelDoneTest, TheScreenIsChosenByWhatHappenedInTheLevel) {
     EXPECT_FALSE(Shown(ui->skipBtn_InGame));
     RunFor(0.15);
     EXPECT_FALSE(ResetShown());
-    const bool flies = row.type == PassUIType::Normal || row.type == PassUIType::WachVideo ||
-                       row.type == PassUIType::UnLockBall;
+    const bool flies =
+        row.type == PassUIType::Normal || row.type == PassUIType::WachVideo || row.type == PassUIType::UnLockBall;
     EXPECT_EQ(Coins(), flies ? 4 : 0);
     RunFor(3.5);
     EXPECT_FALSE(Shown(ui->skipBtn_InGame)) << "the pending skip routine was stopped";
@@ -108,7 +128,8 @@ TEST_F(LevelDoneTest, TheCoinFlightCreditsAtItsEnd) {
   EXPECT_EQ(ui->NextCOINText->text, "37");
   std::vector<SceneObject*> coins;
   for (int i = 0; i < ui->transform()->childCount(); ++i)
-    if (ui->transform()->GetChild(i)->gameObject()->name == "COIN") coins.push_back(ui->transform()->GetChild(i)->gameObject());
+    if (ui->transform()->GetChild(i)->gameObject()->name == "COIN")
+      coins.push_back(ui->transform()->GetChild(i)->gameObject());
   ASSERT_EQ(coins.size(), 4u);
   for (SceneObject* c : coins) EXPECT_EQ(c->transform()->position(), from);
   RunFor(0.55);
@@ -185,9 +206,8 @@ TEST_F(LevelDoneTest, FourKeysFillTheRowAndNextOpensTheLuckyBoxFirst) {
   EXPECT_EQ(ui->NextCOINText->text, "30");
 
   scissor->isActiveScissor = false;
-  LogCapture log;
   ui->nextLevelBtn->Press();
-  EXPECT_EQ(log.Texts(LogChannel::Error).size(), 1u) << "the lucky box screen is not there yet";
+  EXPECT_TRUE(luckBox->gameObject()->activeSelf()) << "Next opens the lucky box screen first";
   EXPECT_FALSE(ui->isGetKeyToBox);
   EXPECT_TRUE(scissor->isActiveScissor);
   EXPECT_TRUE(Shown(ui->LevelDonePANEL));
@@ -250,11 +270,12 @@ TEST_F(LevelDoneTest, ALuckyBoxOfferPaysTheCoinsWhenRefused) {
   EXPECT_TRUE(Shown(ui->PassLevelByLuckBoxUI));
   EXPECT_FALSE(Shown(ui->coinGroups));
   EXPECT_FALSE(Shown(ui->keyPanel));
-  EXPECT_TRUE(Shown(ui->nextLevelBtn)) << "left as it was";
+  EXPECT_FALSE(Shown(ui->nextLevelBtn)) << "the offer's own buttons are the way on";
   EXPECT_FALSE(ui->hasPassUI) << "no screen type is chosen on this path";
 
   ui->NothanksBtn->Press();
   EXPECT_FALSE(Shown(ui->PassLevelByLuckBoxUI));
+  EXPECT_TRUE(Shown(ui->nextLevelBtn)) << "refusing the box leads on to Next";
   RunFor(1.4);
   EXPECT_EQ(UserData::CoinNum(), 30);
   EXPECT_TRUE(ui->isGetLuckBox) << "kept until Next";
@@ -271,11 +292,11 @@ TEST_F(LevelDoneTest, OpeningTheLuckyBoxWaitsForTheVideo) {
   ui->OpenByVedioBtn->Press();
   AnswerVideo(false);
   EXPECT_TRUE(Shown(ui->PassLevelByLuckBoxUI));
+  EXPECT_FALSE(gift->gameObject()->activeSelf());
   ui->OpenByVedioBtn->Press();
-  LogCapture log;
   AnswerVideo(true);
   EXPECT_FALSE(Shown(ui->PassLevelByLuckBoxUI));
-  EXPECT_EQ(log.Texts(LogChannel::Error).size(), 1u) << "the gift screen is not there yet";
+  EXPECT_TRUE(gift->gameObject()->activeSelf()) << "the watched video opens the gift screen";
 }
 
 TEST_F(LevelDoneTest, SkippingByVideoPassesTheLevelOnlyAfterAWatchedVideo) {
@@ -293,17 +314,25 @@ TEST_F(LevelDoneTest, SkippingByVideoPassesTheLevelOnlyAfterAWatchedVideo) {
   EXPECT_EQ(gm->nowLevelData.TotalCount(), 2);
 }
 
-TEST_F(LevelDoneTest, TheSkipOfferedAfterAFailureBringsBackTheResetButton) {
+// The video button on the centre restart is worth its video: it skips the
+// level as the skip button does (bringing back the restart button already
+// on screen would reward nothing).
+TEST_F(LevelDoneTest, TheVideoButtonOnTheCentreRestartSkipsTheLevel) {
   Start();
   ui->SetSkipLevelBtnState(true);
+  ui->ShowResetBtn();
+  RunFor(0.25);
   ui->failSkipBtn->Press();
   AnswerVideo(false);
   EXPECT_TRUE(Shown(ui->skipBtn_InGame));
+  EXPECT_EQ(gm->passCount, 0);
   ui->failSkipBtn->Press();
   AnswerVideo(true);
   EXPECT_FALSE(Shown(ui->skipBtn_InGame));
-  RunFor(0.25);
-  EXPECT_TRUE(ResetShown());
+  EXPECT_EQ(gm->passCount, 1) << "the watched video passes the level";
+  RunFor(2);
+  EXPECT_EQ(gm->nowLevelData.TotalCount(), 2);
+  EXPECT_FALSE(ResetShown());
 }
 
 TEST_F(LevelDoneTest, ANewBallOpensTheStoreAndClosingItGoesOn) {
@@ -323,6 +352,66 @@ TEST_F(LevelDoneTest, ANewBallOpensTheStoreAndClosingItGoesOn) {
   EXPECT_EQ(gm->nowLevelData.TotalCount(), 5);
   EXPECT_FALSE(Shown(ui->LevelDonePANEL));
   EXPECT_FALSE(gm->isPause);
+}
+
+// The shipped layout puts Next where the offer's no-thanks is and the
+// new-ball button where its video button is. Pressed as a finger presses,
+// each of the offer's buttons does its own job, whatever an earlier screen
+// left shown.
+TEST_F(LevelDoneTest, TheLuckyBoxOfferTakesPressesOnlyOnItsOwnButtons) {
+  struct Row {
+    const char* what;
+    bool afterNewBall;  // a new-ball screen was pressed through before
+    bool noThanks;      // which of the offer's buttons the finger presses
+  };
+  const Row kRows[] = {
+      {"no thanks pays the coins and stays on the screen", false, true},
+      {"no thanks after a new-ball screen", true, true},
+      {"open by video after a new-ball screen asks for the video", true, false},
+  };
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.what);
+    SetUp();
+    Start(LevelType::Boss, 4);
+    // Drawn over the offer, as the shipped layout draws them.
+    for (auto [top, under] :
+         {std::pair{ui->nextLevelBtn, ui->NothanksBtn}, std::pair{ui->newBallToStoreBtn, ui->OpenByVedioBtn}}) {
+      top->transform()->SetPosition(under->transform()->position());
+      top->transform()->SetAsLastSibling();
+    }
+    if (row.afterNewBall) {
+      UserData::CoinNum(500);
+      ui->ShowLevelDone();
+      ASSERT_EQ(ui->lastPassUI, PassUIType::UnLockBall);
+      RunFor(1.4);
+      ui->nextLevelBtn->Press();
+      // Back on a boss level, as the pass of a later one would be.
+      gm->nowLevelData.NowLevelType(LevelType::Boss);
+    } else {
+      ui->nextLevelBtn->gameObject()->SetActive(true);  // as every finished screen leaves it
+    }
+    const int total = gm->nowLevelData.TotalCount();
+    const int coins = UserData::CoinNum();
+    gm->PassLevelRewardCOIN = 30;
+    ui->GetLuckBox();
+    ui->ShowLuckBoxDone();
+    Frame();
+    host->Take();
+    Button* pressed = row.noThanks ? ui->NothanksBtn.get() : ui->OpenByVedioBtn.get();
+    TapAt(pressed->GetComponent<RectTransform>()->screenCenter());
+    EXPECT_EQ(gm->nowLevelData.TotalCount(), total) << "the press moved on to the next level";
+    EXPECT_FALSE(Shown(store->storeUI)) << "the press opened the store";
+    if (row.noThanks) {
+      EXPECT_FALSE(Shown(ui->PassLevelByLuckBoxUI));
+      RunFor(1.5);
+      EXPECT_EQ(UserData::CoinNum(), coins + 30) << "the level's coins are paid";
+      EXPECT_TRUE(Shown(ui->nextLevelBtn));
+    } else {
+      EXPECT_THAT(host->Take("showRewardVideoAd"), ElementsAre("showRewardVideoAd(1)"));
+      AnswerVideo(true);
+      EXPECT_TRUE(gift->gameObject()->activeSelf()) << "the box opens as a gift";
+    }
+  }
 }
 
 }  // namespace
