@@ -144,7 +144,7 @@ def hud(refs):
     centre = h.add(button("ResetBtn_Center", BOTTOM, (0, 160), (230, 254), "Button/RoundGreen", scale=0, children=[
         icon("Icon", "Icon/Restart", (0, 12), (160, 160))]))
     refs["resetBtn_Center"] = centre
-    refs["failSkipBtn"] = centre.add(button("FailSkipBtn", CENTRE, (200, -20), (120, 132), "Button/RoundOrange",
+    refs["failSkipBtn"] = centre.add(button("FailSkipBtn", CENTRE, (-200, -20), (120, 132), "Button/RoundOrange",
                                             children=[icon("Icon", "Icon/Video", (0, 6), (76, 76))]))
 
     # The settings panel: closed at point_0 (inside the gear), open at point_1.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -34,6 +35,7 @@
 #include "game/GameTypes.h"
 #include "game/audio/AudioManager.h"
 #include "game/cutting/Rope3D.h"
+#include "game/data/UserData.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelManager.h"
@@ -44,6 +46,7 @@
 #include "game/ui/BoxItem.h"
 #include "game/ui/GiftUI.h"
 #include "game/ui/LuckBoxUI.h"
+#include "game/ui/ScreenControls.h"
 #include "game/ui/Tootip.h"
 #include "game/ui/UIManager.h"
 #include "tests/game/content/ShippedLevels.h"
@@ -554,6 +557,132 @@ TEST_F(ContentTest, HudSitsAtTheTopWithoutOverlaps) {
     scene_.MakeActive();
   }
   Screen::SetSize(540, 960);
+}
+
+// Every screen state the player can meet, at the phone's size: no two
+// pressable controls overlap, and a press at each one's centre reaches it.
+TEST_F(ContentTest, NoTwoPressableControlsOverlapOnAnyScreen) {
+  struct Row {
+    std::string state;
+    std::function<void(UIManager&, GameManager&)> open;
+    std::vector<std::string> expected;  // controls this state must offer
+  };
+  auto passed = [](GameManager& gm, LevelType kind) {
+    gm.nowLevelData.NowLevelType(kind);
+    gm.PassLevelRewardCOIN = 30;
+  };
+  std::vector<Row> rows = {
+      {"HUD in play", [](UIManager&, GameManager&) {}, {"optionBtn", "resetBtn", "storeBtn"}},
+      {"HUD after failures",
+       [](UIManager& ui, GameManager&) {
+         ui.SetSkipLevelBtnState(true);
+         ui.ShowResetBtn();
+       },
+       {"skipBtn_InGame", "resetBtn_Center", "failSkipBtn"}},
+      {"settings open",
+       [](UIManager& ui, GameManager&) { ui.OnClikOptionBtn(); },
+       {"audioBtn", "shakeBtn", "deleteAllBtn", "optionBtn"}},
+      {"erase question",
+       [](UIManager& ui, GameManager&) {
+         ui.OnClikOptionBtn();
+         ui.OnClikDeleteAllBtn();
+       },
+       {"deleteAllOkBtn", "deleteAllCancelBtn"}},
+      {"level done, coins",
+       [&](UIManager& ui, GameManager& gm) {
+         passed(gm, LevelType::Small);
+         ui.ShowLevelDone();
+       },
+       {"nextLevelBtn"}},
+      {"reward level, video offer",
+       [&](UIManager& ui, GameManager& gm) {
+         passed(gm, LevelType::Reward);
+         ui.ShowLevelDone();
+       },
+       {"vedioBtn", "noThanksBtn"}},
+      {"key row, keys complete",
+       [&](UIManager& ui, GameManager& gm) {
+         passed(gm, LevelType::Boss);
+         UserData::NowKeyNumber(3);
+         ui.isGetKey = true;
+         ui.ShowLevelDone();
+       },
+       {"nextLevelBtn"}},
+      {"new ball",
+       [&](UIManager& ui, GameManager& gm) {
+         passed(gm, LevelType::Boss);
+         UserData::CoinNum(5000);
+         ui.ShowLevelDone();
+       },
+       {"nextLevelBtn", "newBallToStoreBtn"}},
+      {"lucky-box offer",
+       [&](UIManager& ui, GameManager& gm) {
+         passed(gm, LevelType::Boss);
+         ui.GetLuckBox();
+         ui.ShowLuckBoxDone();
+       },
+       {"OpenByVedioBtn", "NothanksBtn"}},
+      {"lucky-box offer after a new ball",
+       [&](UIManager& ui, GameManager& gm) {
+         passed(gm, LevelType::Boss);
+         UserData::CoinNum(5000);
+         ui.ShowLevelDone();
+         ui.OnClikNextLevelBtnBtn();
+         passed(gm, LevelType::Boss);
+         ui.GetLuckBox();
+         ui.ShowLuckBoxDone();
+       },
+       {"OpenByVedioBtn", "NothanksBtn"}},
+      {"lucky box screen", [](UIManager& ui, GameManager&) { ui.luckBoxUI->Init(); }, {"NoThanksBtn"}},
+      {"lucky box screen, keys used",
+       [](UIManager& ui, GameManager&) {
+         ui.luckBoxUI->Init();
+         for (int i = 0; i < 3; ++i) ui.luckBoxUI->boxItems[size_t(i)]->GetComponent<Button>()->Press();
+       },
+       {"wachVideoGet3KeyBtn", "NoThanksBtn"}},
+      {"gift, closed", [](UIManager& ui, GameManager&) { ui.giftUI->Init(); }, {"giftUI", "OKBTN"}},
+      {"gift, opened",
+       [](UIManager& ui, GameManager&) {
+         ui.giftUI->Init();
+         ui.giftUI->StartLottery();
+       },
+       {"OKBTN"}},
+  };
+  for (int page = 0; page < 5; ++page) {
+    std::vector<std::string> expected = {"closeBtn"};
+    if (page <= 2) expected.insert(expected.end(), {"coinUnlockBtn", "videoUnlockBtn"});
+    rows.push_back({"store page " + std::to_string(page),
+                    [page](UIManager& ui, GameManager&) {
+                      ui.storeUI->OnClikStoreBtn();
+                      ui.storeUI->SkipToPage(page);
+                    },
+                    expected});
+  }
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.state);
+    Preferences::DeleteAll();
+    Scene scene;
+    scene.MakeActive();
+    ASSERT_TRUE(Resources::LoadScene("scenes/Game"));
+    for (int i = 0; i < 30; ++i) scene.Tick(1.0f / 60);
+    row.open(*UIManager::Instance, *GameManager::Instance);
+    for (int i = 0; i < 200; ++i) scene.Tick(1.0f / 60);  // the key row's routine takes 2.5 s
+    const std::vector<ScreenControl> controls = VisibleControls(scene);
+    std::set<std::string> names;
+    for (const ScreenControl& c : controls) names.insert(c.name);
+    for (const std::string& name : row.expected) EXPECT_TRUE(names.count(name)) << name << " is not offered";
+    for (size_t i = 0; i < controls.size(); ++i) {
+      const ScreenControl& a = controls[i];
+      EXPECT_TRUE(a.reachable) << a.name << " is covered at its centre";
+      for (size_t j = i + 1; j < controls.size(); ++j) {
+        const ScreenControl& b = controls[j];
+        const bool apart = a.rect.max().x <= b.rect.min().x || b.rect.max().x <= a.rect.min().x ||
+                           a.rect.max().y <= b.rect.min().y || b.rect.max().y <= a.rect.min().y;
+        EXPECT_TRUE(apart) << a.name << " overlaps " << b.name;
+      }
+    }
+    scene_.MakeActive();
+  }
 }
 
 }  // namespace
