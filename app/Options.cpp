@@ -54,7 +54,7 @@ std::string ApplyLevel(Options& options, std::string_view value) {
 
 std::string ApplyTemplate(Options& options, std::string_view value) {
   // A content path stays inside the content folder, like every path content names.
-  if (!ContentPath::IsSafe(value) || value.size() > 5 && value.substr(value.size() - 5) == ".json")
+  if (!ContentPath::IsSafe(value) || (value.size() > 5 && value.substr(value.size() - 5) == ".json"))
     return "--template wants a content path without .json inside the content folder (as in Showcase/TNT), not " +
            Quoted(value);
   options.templatePath = std::string(value);

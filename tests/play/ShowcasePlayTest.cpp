@@ -78,7 +78,9 @@ TEST_P(ShowcasePlayTest, TheWalkthroughPassesThroughThePiece) {
   Ref<Level> played = level();
   ASSERT_TRUE(RunUntil([] { return passes() > 0; }, kPassWithinFrames)) << Describe(played);
   EXPECT_EQ(played->NowPassLevelNum, played->PassLevelNum) << Describe(played);
-  if (s.kind == LevelType::Boss) ASSERT_TRUE(RunUntil([] { return levelDone(); }, 10));
+  if (s.kind == LevelType::Boss) {
+    ASSERT_TRUE(RunUntil([] { return levelDone(); }, 10));
+  }
   EXPECT_EQ(s.passedThroughThePiece(PieceReport()), "");
 }
 

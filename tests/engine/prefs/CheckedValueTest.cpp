@@ -59,7 +59,9 @@ TEST(CheckedValue, EachStoredValueReadsAsTheNearestValidOne) {
     const auto file = dir / Preferences::kFileName;
     ASSERT_TRUE(Preferences::Open(dir.path().string()));
     Preferences::Close();
-    if (c.stored) ASSERT_TRUE(ExecSql(file, std::string("INSERT INTO prefs VALUES ('K', ") + c.stored + ")"));
+    if (c.stored) {
+      ASSERT_TRUE(ExecSql(file, std::string("INSERT INTO prefs VALUES ('K', ") + c.stored + ")"));
+    }
     const std::string original = QuotedValue(file, "K");
     Preferences::Open(dir.path().string());
     LogCapture log;
@@ -68,7 +70,9 @@ TEST(CheckedValue, EachStoredValueReadsAsTheNearestValidOne) {
     EXPECT_EQ(log.Texts(LogChannel::Error).size(), c.isUnreadable ? 1u : 0u) << "one line, at the first read";
     Preferences::Close();
     EXPECT_EQ(QuotedValue(file, "K.unreadable"), c.isUnreadable ? original : "no row");
-    if (c.isUnreadable) EXPECT_EQ(QuotedValue(file, "K"), std::to_string(c.expected));
+    if (c.isUnreadable) {
+      EXPECT_EQ(QuotedValue(file, "K"), std::to_string(c.expected));
+    }
   }
 }
 

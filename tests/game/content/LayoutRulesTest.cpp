@@ -85,7 +85,9 @@ TEST_P(LayoutRulesTest, EveryPieceIsAListedItem) {
   for (LevelItem* item : root_->GetComponentsInChildren<LevelItem>(true)) {
     const bool mustBeListed = dynamic_cast<Block*>(item) || dynamic_cast<Car*>(item) || dynamic_cast<WoodBox*>(item) ||
                               dynamic_cast<TNT*>(item) || dynamic_cast<ChestKey*>(item) || dynamic_cast<Rope3D*>(item);
-    if (mustBeListed) EXPECT_TRUE(listed.count(item)) << NameOf(item) << " is not in levelItems";
+    if (mustBeListed) {
+      EXPECT_TRUE(listed.count(item)) << NameOf(item) << " is not in levelItems";
+    }
   }
 }
 

@@ -134,7 +134,9 @@ TEST_F(UserDataTest, StoredValuesOutsideTheirRangeReadAsTheNearestValidOne) {
     EXPECT_EQ(c.read(), c.expected);
     const bool isRepaired = c.stored != 0 && std::string(c.key) != "Shake999";
     EXPECT_EQ(log.Texts(LogChannel::Error).size(), isRepaired ? 1u : 0u);
-    if (isRepaired) EXPECT_EQ(Preferences::GetInt(Preferences::UnreadableKey(c.key)), c.stored);
+    if (isRepaired) {
+      EXPECT_EQ(Preferences::GetInt(Preferences::UnreadableKey(c.key)), c.stored);
+    }
   }
 }
 

@@ -274,7 +274,7 @@ TEST_F(GameManagerTest, ARestartKeepsTheFailCountAndReloadsInPlace) {
 }
 
 TEST_F(GameManagerTest, TestModeLoadsItsLevelEveryTimeWhileTheRecordCountsOn) {
-  MakeGame([](GameManager& g) { g.testData = TestData{true, LevelType::Boss, 2}; });
+  MakeGame([](GameManager& g) { g.testData = TestData{true, LevelType::Boss, 2, ""}; });
   Frame();
   EXPECT_EQ(lm->nowLevelPath, "Level/Boss/2");
   EXPECT_EQ(gm->nowLevelData.NowLevelType(), LevelType::Boss);
