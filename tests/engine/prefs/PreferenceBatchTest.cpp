@@ -31,18 +31,6 @@ std::optional<int> SeenFromOutside(const std::filesystem::path& file, const std:
   return out;
 }
 
-struct Backend {
-  const char* name;
-  std::function<std::unique_ptr<PreferenceStore>(const TempDir&)> open;
-};
-void PrintTo(const Backend& b, std::ostream* os) { *os << b.name; }
-
-const Backend kBackends[] = {
-    {"File", [](const TempDir& d) { return PreferenceStore::Open(d / "prefs.sqlite"); }},
-    {"SqliteMemory", [](const TempDir&) { return PreferenceStore::OpenInMemory(); }},
-    {"PlainMap", [](const TempDir&) { return PreferenceStore::MemoryOnly(); }},
-};
-
 class BatchBehaviour : public testing::TestWithParam<Backend> {
  protected:
   TempDir dir;

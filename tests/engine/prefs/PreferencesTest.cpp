@@ -8,22 +8,11 @@
 #include "tests/engine/prefs/PrefsTestSupport.h"
 
 using namespace pincut;
+using pincut::test::Backend;
+using pincut::test::kBackends;
 using pincut::test::TempDir;
 
 namespace {
-
-// The three ways a store can hold values; every behaviour of the API must be the same on each.
-struct Backend {
-  const char* name;
-  std::function<std::unique_ptr<PreferenceStore>(const TempDir&)> open;
-};
-void PrintTo(const Backend& b, std::ostream* os) { *os << b.name; }
-
-const Backend kBackends[] = {
-    {"File", [](const TempDir& d) { return PreferenceStore::Open(d / "prefs.sqlite"); }},
-    {"SqliteMemory", [](const TempDir&) { return PreferenceStore::OpenInMemory(); }},
-    {"PlainMap", [](const TempDir&) { return PreferenceStore::MemoryOnly(); }},
-};
 
 class StoreBehaviour : public testing::TestWithParam<Backend> {
  protected:

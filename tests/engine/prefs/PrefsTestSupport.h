@@ -4,10 +4,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <memory>
+#include <ostream>
 #include <string>
 #include <system_error>
 #include <vector>
+
+#include "engine/prefs/PreferenceStore.h"
 
 namespace pincut::test {
 
@@ -75,5 +80,18 @@ inline bool ExecSql(const std::filesystem::path& file, const std::string& sql) {
   sqlite3_close(db);
   return ok;
 }
+
+// The three ways a store can hold values; every behaviour of the API must be the same on each.
+struct Backend {
+  const char* name;
+  std::function<std::unique_ptr<PreferenceStore>(const TempDir&)> open;
+};
+inline void PrintTo(const Backend& b, std::ostream* os) { *os << b.name; }
+
+inline const Backend kBackends[] = {
+    {"File", [](const TempDir& d) { return PreferenceStore::Open(d / "prefs.sqlite"); }},
+    {"SqliteMemory", [](const TempDir&) { return PreferenceStore::OpenInMemory(); }},
+    {"PlainMap", [](const TempDir&) { return PreferenceStore::MemoryOnly(); }},
+};
 
 }  // namespace pincut::test

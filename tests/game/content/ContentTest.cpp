@@ -56,11 +56,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string AssetRoot() {
-  const char* env = std::getenv("PINCUT_ASSETS");
-  return env && *env ? env : std::string(PINCUT_SOURCE_DIR) + "/assets";
-}
-
 // Content paths of the object templates (not scenes, materials, sounds, data or sprites).
 std::vector<std::string> TemplatePaths() {
   const std::set<std::string> notTemplates = {"Materials", "Sounds", "Data", "scenes", "scripts", "Icons"};

@@ -28,15 +28,12 @@
 #include "game/pieces/TNT.h"
 #include "game/pieces/WoodBox.h"
 
+#include "tests/game/content/ShippedLevels.h"
+
 namespace pincut {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string AssetRoot() {
-  const char* env = std::getenv("PINCUT_ASSETS");
-  return env && *env ? env : std::string(PINCUT_SOURCE_DIR) + "/assets";
-}
 
 // Every level template: Level/<Kind>/<n> and Showcase/<Name>.
 std::vector<std::string> LevelTemplates() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -11,6 +12,12 @@
 #include "game/flow/LevelType.h"
 
 namespace pincut {
+
+// The content folder the tests read: $PINCUT_ASSETS when set, else the source tree's.
+inline std::string AssetRoot() {
+  const char* env = std::getenv("PINCUT_ASSETS");
+  return env && *env ? env : std::string(PINCUT_SOURCE_DIR) + "/assets";
+}
 
 struct ShippedLevel {
   LevelType kind;
