@@ -144,6 +144,10 @@ void BM_LevelFrame(benchmark::State& state, ShippedLevel level) {
   };
   std::vector<double> micros;
   micros.reserve(1 << 16);
+  // Where in its episode the slowest frame fell: a frame that is slow in every
+  // run is the game's own work, one that wanders is the machine.
+  int slowestFrame = -1;
+  double slowest = 0;
   int episodes = 0;
   bool ok = begin();
   for (auto _ : state) {
@@ -153,6 +157,10 @@ void BM_LevelFrame(benchmark::State& state, ShippedLevel level) {
     const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
     state.SetIterationTime(seconds);
     micros.push_back(seconds * 1e6);
+    if (micros.back() > slowest) {
+      slowest = micros.back();
+      slowestFrame = episodeFrames + 1;
+    }
     ++episodeFrames;
     if (GameManager::Instance->passCount > 0) {
       ++episodes;
@@ -172,6 +180,7 @@ void BM_LevelFrame(benchmark::State& state, ShippedLevel level) {
     state.counters["p99_us"] = at(0.99);
     state.counters["max_us"] = sorted.back();
     state.counters["passes"] = episodes;
+    state.counters["max_frame"] = slowestFrame;
   }
   scene.reset();
   Preferences::Close();
