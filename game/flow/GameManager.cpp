@@ -90,18 +90,19 @@ Routine GameManager::IE_PassLevel() {
     levelManager->LoadLevel(nowLevelData);
     isMoveCameraing = true;
     if (Camera* cam = Camera::main()) {
-      Tweens::Move(cam->transform(), cam->transform()->position() + vec3(50, 0, 0), 0.8f)
-          .SetEase(Ease::Linear)
-          .OnComplete([this] {
-            isMoveCameraing = false;
-            isMayInput = true;
-            levelManager->UnLoadLevel();
-            if (Camera* c = Camera::main()) {
-              c->transform()->SetPosition(vec3(50.0f * float(nowLevelData.TotalCount()) - 50.0f, 11.2f, -33.31f));
-              c->transform()->SetLocalEulerAngles(vec3(12.138f, 0, 0));
-            }
-            if (Scissor::Instance) Scissor::Instance->UnLock();
-          });
+      cameraSlide_ =
+          Tweens::Move(cam->transform(), cam->transform()->position() + vec3(50, 0, 0), 0.8f)
+              .SetEase(Ease::Linear)
+              .OnComplete([this] {
+                isMoveCameraing = false;
+                isMayInput = true;
+                levelManager->UnLoadLevel();
+                if (Camera* c = Camera::main()) {
+                  c->transform()->SetPosition(vec3(50.0f * float(nowLevelData.TotalCount()) - 50.0f, 11.2f, -33.31f));
+                  c->transform()->SetLocalEulerAngles(vec3(12.138f, 0, 0));
+                }
+                if (Scissor::Instance) Scissor::Instance->UnLock();
+              });
     }
   } else if (UIManager::Instance) {
     if (UIManager::Instance->isGetLuckBox)
@@ -127,6 +128,7 @@ void GameManager::PassBossLevel() {
 void GameManager::StartOver() {
   StopAllRoutines();
   tweer.Kill(true);
+  cameraSlide_.Kill();
   passLevelType = PassLevelType::Normal;
   isMayInput = true;
   isPause = false;

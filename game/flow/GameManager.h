@@ -65,6 +65,11 @@ class GameManager : public Component {
   // Developer aid: every goods owned.
   void TestLockAll();
   Routine IE_PassLevel();
+
+ private:
+  // The slide to the next level's slot: an erase in the middle of it must stop
+  // it, or it drags the camera back towards the old slot after the rebuild.
+  TweenHandle cameraSlide_;
 };
 
 }  // namespace pincut

@@ -277,7 +277,7 @@ void StoreUI::OnClikCoinUnlockBtn() {
     if (ui && ui->tootip)
       ui->tootip->ShowTootip("金币不足");
     else
-      Log::Error("the toast is not in this build; its \"金币不足\" is skipped");
+      Log::Error("the scene has no toast; its \"金币不足\" is skipped");
     return;
   }
   StartRoutine(ButtonDark(coinUnlockBtn));

@@ -217,7 +217,7 @@ void UIManager::OnOpenByVedioBtn() {
     if (GiftUI* gift = giftUI)
       gift->Init();
     else
-      Log::Error("the gift screen is not in this build; its opening is skipped");
+      Log::Error("the scene has no gift screen; its opening is skipped");
   });
 }
 
@@ -235,7 +235,7 @@ void UIManager::OnClikNextLevelBtnBtn() {
     if (LuckBoxUI* box = luckBoxUI)
       box->Init();
     else
-      Log::Error("the lucky box screen is not in this build; its opening is skipped");
+      Log::Error("the scene has no lucky box screen; its opening is skipped");
     isGetKeyToBox = false;
   } else {
     Show(keyPanel, false);

@@ -413,4 +413,79 @@ TEST(Program, AssetsNamesTheContentRootOverTheEnvironment) {
   EXPECT_EQ(nlohmann::json::parse(r.out, nullptr, false).value("level", ""), "Level/Small/1") << r.out;
 }
 
+// What a screen offers, read from outside as a test rig would: the controls
+// the player can press now (with where they are), the store's page and the
+// coin counter. The store button is pressed where the report says it is.
+TEST(Program, TheReportListsWhatThePlayerCanPressAndTheStorePage) {
+  struct Control {
+    std::string name;
+    float cx = 0, cy = 0;
+    bool isReachable = false;
+  };
+  const auto run = [](const std::string& script) {
+    TempDir data;
+    const fs::path file = data / "script.txt";
+    std::ofstream(file) << script;
+    const Result r = RunPincut(
+        {"--headless", "--frames", "40", "--report", "--data-dir", (data / "d").string(), "--script", file.string()});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    return nlohmann::json::parse(r.out, nullptr, false);
+  };
+  // Names as listed, a goods cell's path cut to its own name.
+  const auto controls = [](const nlohmann::json& report) {
+    std::vector<Control> out;
+    for (const auto& c : report.value("controls", nlohmann::json::array())) {
+      std::string name = c.at(0).get<std::string>();
+      name = name.substr(name.rfind('/') + 1);
+      out.push_back({name, c.at(1).get<float>() + c.at(3).get<float>() / 2,
+                     c.at(2).get<float>() + c.at(4).get<float>() / 2, c.at(5).get<bool>()});
+    }
+    return out;
+  };
+  const auto names = [&](const nlohmann::json& report) {
+    std::vector<std::string> out;
+    for (const Control& c : controls(report)) out.push_back(c.name);
+    return out;
+  };
+  const auto storeOn = [](int first) {
+    std::vector<std::string> out{"closeBtn"};
+    for (int id = first; id < first + 9; ++id) out.push_back("Goods (" + std::to_string(id) + ")");
+    out.insert(out.end(), {"coinUnlockBtn", "videoUnlockBtn"});
+    return out;
+  };
+  const std::vector<std::string> kHud{"optionBtn", "resetBtn", "storeBtn"};
+
+  const nlohmann::json start = run("");
+  ASSERT_EQ(names(start), kHud) << start;
+  const Control storeBtn = controls(start)[2];
+  const auto at = [](int frame, const Control& c) {
+    const std::string xy = std::to_string(c.cx) + " " + std::to_string(c.cy) + "\n";
+    return std::to_string(frame) + " down " + xy + std::to_string(frame + 1) + " up " + xy;
+  };
+  const std::string open = at(5, storeBtn), swipe = "10 down 400 500\n12 up 100 500\n", close = "20 press closeBtn\n";
+  struct Case {
+    const char* what;
+    std::string script;
+    nlohmann::json storePage;
+    bool coinPanelShown;
+    std::vector<std::string> names;
+  };
+  const Case kCases[] = {
+      {"the start", "", nullptr, false, kHud},
+      {"the store opened at its button's place", open, 0, true, storeOn(0)},
+      {"a swipe to the left", open + swipe, 1, true, storeOn(9)},
+      {"closed again", open + swipe + close, nullptr, false, kHud},
+      {"opened again: the page it was left on", open + swipe + close + at(25, storeBtn), 1, true, storeOn(9)},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    const nlohmann::json report = start.is_object() && c.script.empty() ? start : run(c.script);
+    ASSERT_TRUE(report.is_object());
+    EXPECT_EQ(report.value("storePage", nlohmann::json("missing")), c.storePage);
+    EXPECT_EQ(report.value("coinPanelShown", !c.coinPanelShown), c.coinPanelShown);
+    EXPECT_EQ(names(report), c.names);
+    for (const Control& control : controls(report)) EXPECT_TRUE(control.isReachable) << control.name << " is covered";
+  }
+}
+
 }  // namespace

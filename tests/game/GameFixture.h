@@ -41,6 +41,8 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Scrollbar.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "game/GameTypes.h"
@@ -374,7 +376,8 @@ class GameTest : public ::testing::Test {
     return data;
   }
 
-  // The store with its button, panel, five page markers and `cells` goods cells.
+  // The store with its button, panel, five page markers, the scroll view of
+  // the pages with its bar, and `cells` goods cells.
   void MakeStore(std::shared_ptr<GoodsData> data = Catalogue(), int cells = 42) {
     MakeCanvas();
     store = Configured<StoreUI>(
@@ -390,8 +393,26 @@ class GameTest : public ::testing::Test {
           Transform* dots = Object("Pages", panel->transform())->transform();
           for (int k = 0; k < 5; ++k) Object("Dot", Object("Page " + std::to_string(k), dots)->transform());
           s.pagePoinrPanel = dots;
-          Transform* parent = Object("Goods", panel->transform())->transform();
+          // The pages slide inside a view one page wide, moved by a scrollbar
+          // under them, as in the shipped layout.
+          RectTransform* view = Rect("ScrollView", panel->transform(), vec2(500, 760), vec2(800, 500));
+          view->gameObject()->AddComponent<Image>();
+          RectTransform* content = Rect("Goods", view->transform(), vec2(0, 250), vec2(5 * 800, 500));
+          content->pivot = vec2(0, 0.5f);
+          content->SetAnchoredPosition(vec2(0, 250));  // its left edge at the view's
+          Transform* parent = content->transform();
           s.goodsParent = parent;
+          RectTransform* barRect = Rect("Scrollbar", panel->transform(), vec2(500, 480), vec2(800, 20));
+          barRect->gameObject()->AddComponent<Image>();
+          auto* bar = barRect->gameObject()->AddComponent<Scrollbar>();
+          bar->handleRect = Rect("Handle", barRect->transform(), vec2(0, 10), vec2(160, 20));
+          auto* scroll = view->gameObject()->AddComponent<ScrollRect>();
+          scroll->content = content;
+          scroll->horizontal = true;
+          scroll->vertical = false;
+          scroll->horizontalScrollbar = bar;
+          s.bar = bar;
+          s.scrollRect = scroll;
           for (int i = 0; i < cells; ++i) {
             SceneObject* cell = Object("Cell " + std::to_string(i), parent);
             cell->SetActive(false);

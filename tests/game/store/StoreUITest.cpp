@@ -1,3 +1,6 @@
+#include <functional>
+#include <optional>
+
 #include "game/pieces/Ball.h"
 #include "tests/game/GameFixture.h"
 
@@ -31,6 +34,24 @@ class StoreUITest : public GameTest {
   }
   bool Marked(int id) const {
     return storeParts.cells[id]->transform()->Find("Highlighting")->gameObject()->activeSelf();
+  }
+  // Which of CoinMode, Gift and InBox is shown under the pages.
+  std::vector<bool> Footers() const { return {Shown(store->CoinMode), Shown(store->Gift), Shown(store->InBox)}; }
+  // A mouse swipe across the store: down in one frame, up `travel` pixels to
+  // the side in the next; `between` runs between the two frames.
+  void Swipe(float travel, const std::function<void()>& between = nullptr) {
+    const vec2 from(270 - travel / 2, 450);
+    input().Queue(RawInputEvent::MouseDown(from));
+    Frame();
+    if (between) between();
+    input().Queue(RawInputEvent::MouseUp(from + vec2(travel, 0)));
+    Frame();
+  }
+  // On page `page` with the pages at rest.
+  void Open(int page) {
+    store->OnClikStoreBtn();
+    store->SkipToPage(page);
+    RunFor(0.6);
   }
 };
 
@@ -197,24 +218,218 @@ TEST_F(StoreUITest, NotEnoughCoinsForAnUnlockSaysSo) {
   EXPECT_EQ(log.Texts(LogChannel::Error).size(), 1u);
 }
 
+// Pages turn by swipes of at least `dis` pixels, one page per swipe, never past
+// the ends; whatever the swipe, the pages slide (0.5 s) to the current page, so
+// a short drag snaps back. The dots and the footer follow the page.
+TEST_F(StoreUITest, SwipesTurnThePagesOneAtATimeBetweenTheEnds) {
+  struct Row {
+    const char* what;
+    int from;
+    float dis;
+    float travel;               // pixels, + to the right
+    int page;                   // after the swipe
+    std::vector<bool> footers;  // CoinMode, Gift, InBox
+    bool lottery = false;       // a lottery runs during the swipe
+  };
+  const std::vector<bool> kCoins{true, false, false}, kGift{false, true, false}, kInBox{false, false, true};
+  const Row kRows[] = {
+      {"to the left turns on", 0, 50, -200, 1, kCoins},
+      {"to the right turns back", 1, 50, 200, 0, kCoins},
+      {"exactly dis is a swipe", 2, 50, -50, 3, kGift},
+      {"exactly dis to the right", 3, 50, 50, 2, kCoins},
+      {"onto the last page", 3, 50, -120, 4, kInBox},
+      {"back from the last page", 4, 50, 120, 3, kGift},
+      {"a short drag snaps back", 2, 50, -49, 2, kCoins},
+      {"a short drag to the right snaps back", 2, 50, 49, 2, kCoins},
+      {"a press without travel stays", 1, 50, 0, 1, kCoins},
+      {"to the left on the last page stays", 4, 50, -250, 4, kInBox},
+      {"to the right on the first page stays", 0, 50, 250, 0, kCoins},
+      {"with dis 0 a press without travel turns on", 0, 0, 0, 1, kCoins},
+      {"with dis 0 the last page still ends it", 4, 0, 0, 4, kInBox},
+      {"ignored while a lottery runs", 1, 50, -200, 1, kCoins, true},
+  };
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.what);
+    SetUp();
+    Start();
+    store->dis = row.dis;
+    Open(row.from);
+    ASSERT_NEAR(store->bar->value(), store->targetPageValues[row.from], 1e-4);
+    store->isLotteryState = row.lottery;
+    // Pulled off its place between press and release (a drag of the view pulls
+    // it too), so that the slide back to the page shows.
+    const float pulled = row.from == 4 ? 0.9f : store->targetPageValues[row.from] + 0.1f;
+    Swipe(row.travel, [&] { store->bar->SetValue(pulled); });
+    const float released = store->bar->value();
+    RunFor(0.6);
+    EXPECT_EQ(store->nowPageId, row.page);
+    std::vector<bool> dots(5, false);
+    dots[size_t(row.page)] = true;
+    EXPECT_EQ(Dots(), dots);
+    EXPECT_EQ(Footers(), row.footers);
+    const float rest = row.lottery ? released : store->targetPageValues[row.page];
+    EXPECT_NEAR(store->bar->value(), rest, 1e-4) << (row.lottery ? "left where the drag left it" : "slid to the page");
+    EXPECT_NEAR(store->scrollRect->horizontalNormalizedPosition(), rest, 1e-3) << "the pages follow the bar";
+    TearDown();
+  }
+}
+
+// A page number out of range only clears the dots: page, footer and pages stay.
+TEST_F(StoreUITest, SkippingToAnUnknownPageOnlyClearsTheDots) {
+  Start();
+  Open(3);
+  for (int index : {-1, 5}) {
+    SCOPED_TRACE(index);
+    store->SkipToPage(index);
+    RunFor(0.6);
+    EXPECT_THAT(Dots(), ElementsAre(false, false, false, false, false));
+    EXPECT_EQ(store->nowPageId, 3);
+    EXPECT_THAT(Footers(), ElementsAre(false, true, false));
+    EXPECT_NEAR(store->bar->value(), 0.75f, 1e-4);
+  }
+}
+
+// The lottery of an unlock: flashes over the locked cells of the page, 0.1 s
+// each (20 of them, or one when a single goods is left), then the last one
+// flashed is owned and selected. The unlock buttons are dark for 2 s.
+TEST_F(StoreUITest, TheLotteryFlashesTheLockedCellsOfThePageAndGivesTheLastOne) {
+  struct Row {
+    const char* what;
+    int page;
+    std::vector<int> owned;  // besides the defaults 0 and 27
+    bool byVideo;            // else by coins; the coins are the price plus `extra`
+    int extra;
+    bool videoMidway;        // a video asked for before the coin press is watched 0.5 s into the lottery
+    int steps;               // flashes; 0: no lottery
+    std::optional<int> won;  // the goods won, when the row knows it; -1: any locked one of the page
+  };
+  const Row kRows[] = {
+      {"coins, eight locked: 20 flashes", 0, {}, false, 40, false, 20, -1},
+      {"coins equal to the price are enough", 0, {}, false, 0, false, 20, -1},
+      {"one coin short: no lottery", 0, {}, false, -1, false, 0, std::nullopt},
+      {"one goods left: a single flash", 0, {1, 2, 3, 4, 5, 6, 7}, false, 0, false, 1, 8},
+      {"one pin left: a single flash", 3, {28, 29, 30, 31, 32, 33, 34}, false, 0, false, 1, 35},
+      {"every goods of the page owned: 20 flashes, paid, nothing won",
+       1,
+       {9, 10, 11, 12, 13, 14, 15, 16, 17},
+       false,
+       0,
+       false,
+       20,
+       std::nullopt},
+      {"a watched video: free", 2, {}, true, 0, false, 20, -1},
+      {"a video watched during a coin lottery is dropped", 0, {}, false, 0, true, 20, -1},
+  };
+  uint64_t seed = 11;
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.what);
+    SetUp();
+    Random::InitState(seed++);
+    MakeCamera();
+    MakeAudio();
+    MakeStore();
+    MakeUI();
+    MakeManagers();
+    MakeBridge();
+    Frame();
+    for (int id : row.owned) UserData::SetUnLocked(id);
+    Open(row.page);
+    const std::vector<int> page = StoreUI::NowInPageIdArrays(row.page);
+    std::vector<int> locked;
+    for (int id : page)
+      if (!UserData::isUnLockedGoods(id)) locked.push_back(id);
+    const int price = store->MathfUnlockNeedCoinNum();
+    const int coins = row.byVideo ? 0 : price + row.extra;
+    UserData::CoinNum(coins);
+    const int owned = store->UnLockedGoodsCount();
+    const int ball = UserData::CollectBall_Id(), pin = UserData::CollectBowling_Id();
+
+    if (row.videoMidway) store->videoUnlockBtn->Press();
+    if (row.byVideo) {
+      store->videoUnlockBtn->Press();
+      AnswerVideo(true);
+    } else {
+      store->coinUnlockBtn->Press();
+    }
+    const double pressed = Now();
+    double wonAt = -1, litAt = -1;
+    bool flashedOnlyCandidates = true;
+    for (int frame = 0; frame < 6 * 60; ++frame) {
+      if (row.videoMidway && frame == 30) AnswerVideo(true);
+      Frame();
+      if (wonAt < 0 && store->UnLockedGoodsCount() != owned) wonAt = Now() - pressed;
+      if (litAt < 0 && store->coinUnlockBtn->interactable && store->videoUnlockBtn->interactable)
+        litAt = Now() - pressed;
+      for (int id : page) {
+        const bool candidate = locked.empty() || std::count(locked.begin(), locked.end(), id) > 0;
+        if (Marked(id) && !candidate && id != UserData::CollectBall_Id() && id != UserData::CollectBowling_Id())
+          flashedOnlyCandidates = false;
+      }
+    }
+    EXPECT_TRUE(flashedOnlyCandidates) << "a flash on a goods already owned";
+    EXPECT_EQ(UserData::CoinNum(), row.byVideo || row.steps == 0 ? coins : row.extra);
+    if (row.steps == 0) {
+      EXPECT_EQ(store->UnLockedGoodsCount(), owned);
+      EXPECT_LT(litAt, 2 * kFrame) << "the buttons never went dark";
+      TearDown();
+      continue;
+    }
+    // Each step waits 0.1 s of frames of 1/60 s: up to a frame more.
+    const double lo = 0.1 * row.steps, hi = (0.1 + kFrame) * row.steps + kFrame;
+    EXPECT_GE(litAt, 2.0 - kFrame) << "dark for 2 s";
+    EXPECT_LE(litAt, 2.0 + 2 * kFrame) << "dark for 2 s";
+    EXPECT_FALSE(store->isLotteryState);
+    if (!row.won) {
+      EXPECT_EQ(store->UnLockedGoodsCount(), owned);
+      EXPECT_EQ(UserData::CollectBall_Id(), ball);
+      EXPECT_EQ(UserData::CollectBowling_Id(), pin);
+    } else {
+      EXPECT_EQ(store->UnLockedGoodsCount(), owned + 1) << "one goods, also with a second reward on the way";
+      EXPECT_GE(wonAt, lo);
+      EXPECT_LE(wonAt, hi);
+      const int id = row.page <= 2 ? UserData::CollectBall_Id() : UserData::CollectBowling_Id();
+      EXPECT_TRUE(std::count(locked.begin(), locked.end(), id)) << id << " was not a locked goods of the page";
+      if (*row.won >= 0) {
+        EXPECT_EQ(id, *row.won);
+      }
+      EXPECT_TRUE(UserData::isUnLockedGoods(id));
+      EXPECT_TRUE(Marked(id));
+      EXPECT_EQ(row.page <= 2 ? UserData::CollectBowling_Id() : UserData::CollectBall_Id(), row.page <= 2 ? pin : ball);
+    }
+    TearDown();
+  }
+}
+
 // The press that opens the store lands while its panel is still hidden; its
 // release must not be measured against an older press (on the close button,
-// far to the right), which turned the store a page on as it opened.
+// far to the right), which turned the store a page on as it opened. Here the
+// store is left on page 1 from the HUD, and opened again from the new-ball
+// button of a boss level's complete screen.
 TEST_F(StoreUITest, TheStoreOpensOnThePageItWasLeftOn) {
+  LevelStruct record;
+  record.NowLevelType(LevelType::Boss);
+  record.TotalCount(4);
   Start();
-  store->OnClikStoreBtn();
-  Frame();
-  input().Queue(RawInputEvent::MouseDown(vec2(450, 450)));
-  Frame();
-  input().Queue(RawInputEvent::MouseUp(vec2(100, 450)));
-  Frame();
+  TapAt(store->storeBtn->GetComponent<RectTransform>()->screenCenter());
+  ASSERT_TRUE(Shown(store->storeUI));
+  Swipe(-350);
   ASSERT_EQ(store->nowPageId, 1) << "a swipe to the left turns a page";
   TapAt(store->closeBtn->GetComponent<RectTransform>()->screenCenter());
   ASSERT_FALSE(Shown(store->storeUI));
+
+  UserData::CoinNum(500);
+  gm->PassLevelRewardCOIN = 30;
+  ui->ShowLevelDone();
+  ASSERT_EQ(ui->lastPassUI, PassUIType::UnLockBall);
+  RunFor(1.5);
+  ASSERT_TRUE(Shown(ui->newBallToStoreBtn));
   TapAt(ui->newBallToStoreBtn->GetComponent<RectTransform>()->screenCenter());
   ASSERT_TRUE(Shown(store->storeUI));
+  EXPECT_TRUE(store->isPassUIEnter);
   EXPECT_EQ(store->nowPageId, 1);
   EXPECT_THAT(Dots(), ElementsAre(false, true, false, false, false));
+  RunFor(0.6);
+  EXPECT_NEAR(store->bar->value(), store->targetPageValues[1], 1e-4);
 }
 
 // Closing the store while its lottery runs: the skin is still won and paid,

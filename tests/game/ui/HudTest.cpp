@@ -119,6 +119,28 @@ TEST_F(HudTest, DeleteAllAsksThenErasesEverythingAndStartsOver) {
   EXPECT_TRUE(gm->isMayInput);
 }
 
+// The slide to the next small level runs 0.8 s after the pass and lasts 0.8 s;
+// an erase in its middle must not let it drag the camera on towards x = 50.
+TEST_F(HudTest, AnEraseDuringTheSlideToTheNextLevelLeavesTheCameraAtLevelOne) {
+  Start();
+  gm->PassLevel();
+  RunFor(0.8 + 0.3);
+  ASSERT_TRUE(gm->isMoveCameraing);
+  ASSERT_GT(CameraPosition().x, 1) << "the slide is under way";
+  ui->deleteAllBtn->Press();
+  ui->deleteAllOkBtn->Press();
+  EXPECT_EQ(CameraPosition(), kCameraHome);
+  for (int frame = 0; frame < 90; ++frame) {
+    Frame();
+    ASSERT_EQ(CameraPosition(), kCameraHome) << "frame " << frame << " after the erase";
+  }
+  EXPECT_EQ(gm->nowLevelData.TotalCount(), 1);
+  EXPECT_EQ(LevelCount(), 1);
+  EXPECT_EQ(level()->transform()->position().x, 0);
+  EXPECT_FALSE(gm->isMoveCameraing);
+  EXPECT_TRUE(gm->isMayInput);
+}
+
 TEST_F(HudTest, TheSoundSwitchClicksOnlyOnItsWayOff) {
   Start();
   ui->audioBtn->Press();
