@@ -1,14 +1,17 @@
 // The floor under the game's start-up: a program that opens the same SDL
 // OpenGL ES 3.0 window (540 x 960, the game's attributes), clears it, reads
-// its pixels back and writes them as the game's screenshot would, then exits.
+// its pixels back and writes them as the game's screenshot does (RGB rows top
+// first, through the game's PNG writer), then exits.
 // bench/startup times it beside pincut, so the game's own share shows on any machine.
 //
-//   pincut_bare_window FILE.ppm
+//   pincut_bare_window FILE.png
 #include <GLES3/gl3.h>
 #include <SDL.h>
 
-#include <cstdio>
+#include <cstdint>
 #include <vector>
+
+#include "engine/platform/PngFile.h"
 
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
@@ -32,13 +35,14 @@ int main(int argc, char** argv) {
   std::vector<unsigned char> pixels(size_t(kWidth) * kHeight * 4);
   glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
   SDL_GL_SwapWindow(window);
-  if (FILE* f = std::fopen(argv[1], "wb")) {
-    std::fprintf(f, "P6\n%d %d\n255\n", kWidth, kHeight);
-    for (size_t i = 0; i < pixels.size(); i += 4) std::fwrite(&pixels[i], 1, 3, f);
-    std::fclose(f);
-  }
+  std::vector<uint8_t> rgb(size_t(kWidth) * kHeight * 3);
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x)
+      for (int k = 0; k < 3; ++k)
+        rgb[(size_t(y) * kWidth + x) * 3 + k] = pixels[(size_t(kHeight - 1 - y) * kWidth + x) * 4 + k];
+  const bool written = pincut::WriteRgbPng(argv[1], kWidth, kHeight, rgb.data());
   SDL_GL_DeleteContext(context);
   SDL_DestroyWindow(window);
   SDL_Quit();
-  return 0;
+  return written ? 0 : 1;
 }

@@ -1,11 +1,10 @@
 #include "engine/platform/Screenshot.h"
 
-#include <stb_image_write.h>
-
 #include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Gl.h"
+#include "engine/platform/PngFile.h"
 
 namespace pincut {
 
@@ -46,12 +45,7 @@ bool WritePng(const FramePixels& pixels, const std::string& file) {
     Log::Error("screenshot " + file + ": nothing was drawn");
     return false;
   }
-  // A light squeeze without row filters: on our flat-coloured frames that is
-  // four times faster than stb's default effort and no bigger (a screenshot
-  // ends a timed start-up run).
-  stbi_write_png_compression_level = 2;
-  stbi_write_force_png_filter = 0;
-  if (!stbi_write_png(file.c_str(), pixels.width, pixels.height, 3, pixels.rgb.data(), pixels.width * 3)) {
+  if (!WriteRgbPng(file, pixels.width, pixels.height, pixels.rgb.data())) {
     Log::Error("screenshot " + file + ": cannot write the file");
     return false;
   }
