@@ -110,8 +110,18 @@ btTransform BodyPose(const Transform* t, vec3 com) {
 
 }  // namespace
 
+// Bullet fills pools of 4,096 contact manifolds and as many pair algorithms
+// when a world is made, 4.4 MB that every start pays for and no level comes
+// near; past these sizes it takes more from the heap, one at a time.
+btDefaultCollisionConstructionInfo PoolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 256;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  return info;
+}
+
 struct PhysicsWorld::Bullet {
-  btDefaultCollisionConfiguration config;
+  btDefaultCollisionConfiguration config{PoolSizes()};
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
