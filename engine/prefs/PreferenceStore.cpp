@@ -234,6 +234,14 @@ PreferenceStore::OpenOutcome PreferenceStore::OpenDatabase(const std::string& na
     why = "integrity check: " + check;
     return OpenOutcome::Damaged;
   }
+  // A file without a page holds nothing to lose yet: it is made without
+  // waiting for the disk (eight syncs of two rollback-journal transactions on a
+  // new player's first start). A crash part way leaves at worst a damaged empty
+  // store, which the next start keeps aside and begins afresh.
+  std::string pages;
+  if ((rc = Run(db_, "PRAGMA page_count", &pages)) != SQLITE_OK) return fail(rc);
+  const bool isNew = isFileBacked_ && pages == "0";
+  if (isNew && (rc = Run(db_, "PRAGMA synchronous = OFF")) != SQLITE_OK) return fail(rc);
   if ((rc = Run(db_, kSchema)) != SQLITE_OK) {
     // Another object already holds the name: a sound database, but not our store.
     const OpenOutcome outcome = fail(rc);
@@ -271,7 +279,7 @@ PreferenceStore::OpenOutcome PreferenceStore::OpenDatabase(const std::string& na
   sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   sqlite3_wal_hook(db_, &PreferenceStore::OnWalCommit, this);
   // A session that was killed leaves its log behind; start-up is a good time to fold it in.
-  if (isFileBacked_) sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  if (isFileBacked_ && !isNew) sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
   return OpenOutcome::Ok;
 }
 
