@@ -8,6 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/physics/BulletConvert.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/rope/RopeSolver.h"
 
@@ -237,12 +238,111 @@ void Rope::Fields(FieldVisitor& v) {
 void Rope::Awake() {
   // A rope made in code is configured after it is added and built then; one
   // that names any size comes from a template and must build or say why not.
-  if (!built_ && (particleCount != 0 || resolution != 0)) Build();
+  if (!built_ && (particleCount != 0 || resolution != 0)) justBuilt_ = Build();
+}
+
+// A rope shown while the body it holds is away from the rope's drawn end or
+// moving (a circle hooks a falling ball on a rope hidden till then) is laid
+// afresh from its hook to the body and moves with the body. Left as drawn and
+// at rest, it would hold the body by a point in the air beside it, and the
+// solver would close the whole gap in one tick: the body flew off faster than
+// anything a rope can give it.
+void Rope::Seat(bool onlyIfNeeded) {
+  RopeSolver* s = solver_;
+  if (!built_ || !s || elements_.empty()) return;
+  // Only a whole rope from a fixed hold to a body: a torn one keeps its pieces.
+  for (size_t k = 0; k + 1 < elements_.size(); ++k)
+    if (elements_[k].particle2 != elements_[k + 1].particle1) return;
+  std::vector<int32_t> chain{elements_.front().particle1};
+  std::vector<RopeElement*> links;  // links[k] joins chain[k] and chain[k + 1]
+  for (RopeElement& e : elements_) {
+    chain.push_back(e.particle2);
+    links.push_back(&e);
+  }
+  auto holdOf = [this](int32_t p) -> Hold* {
+    for (Hold& h : holds_)
+      if (h.particle == p) return &h;
+    return nullptr;
+  };
+  Hold* hook = holdOf(chain.front());
+  Hold* held = holdOf(chain.back());
+  if (hook && held && hook->type == RopeAttachmentType::Dynamic && held->type == RopeAttachmentType::Fixed) {
+    std::swap(hook, held);
+    std::reverse(chain.begin(), chain.end());
+    std::reverse(links.begin(), links.end());
+  }
+  if (!hook || !held || hook->type != RopeAttachmentType::Fixed || held->type != RopeAttachmentType::Dynamic) return;
+  RigidBody* body = held->body;
+  const Transform* hookAt = hook->target;
+  if (!body || !hookAt) return;
+
+  RopeSimulation& sim = s->simulation();
+  const mat4 toWorld = s->solverToWorld();
+  const mat4 toSolver = glm::inverse(toWorld);
+  const vec3 a = hookAt->TransformPoint(hook->point);
+  // The body holds the rope where its end now is, but by its surface: never
+  // by a point beyond its bounds. (The body may have been moved since Bullet
+  // last saw it: only its size is taken from there.)
+  vec3 b(toWorld * vec4(vec3(sim.positions()[chain.back()]), 1));
+  bool pulledIn = false;
+  if (const btRigidBody* rb = body->bulletBody()) {
+    btVector3 lo, hi;
+    rb->getAabb(lo, hi);
+    const vec3 half = ToGlm((hi - lo) * 0.5f);
+    const float reach = std::min({half.x, half.y, half.z});
+    const Transform* at = body->transform();
+    const vec3 centre = at->position() + at->rotation() * body->centerOfMassOffset();
+    const float away = glm::distance(b, centre);
+    if (std::isfinite(away) && away > reach * 1.01f + 1e-3f) {
+      b = centre + (b - centre) * (reach / away);
+      pulledIn = true;
+    }
+  }
+  // The rope goes along with the body, not round with its spin.
+  const vec3 velocity = body->velocity();
+  if (onlyIfNeeded && !pulledIn && glm::length(velocity) < 1e-3f) return;
+  const Transform* bt = body->transform();
+  held->point = glm::inverse(bt->rotation()) * (b - bt->position());
+
+  // A rope too short to reach is as long as the gap when it appears; the
+  // solver holds it to that length from then on.
+  const float span = glm::distance(a, b);
+  float length = restLength();
+  if (span > length && length > 0) {
+    for (RopeElement& e : elements_) e.restLength *= span / length;
+    length = span;
+  }
+  // Straight when taut; slack hangs in a V below the line, so that no
+  // element starts squeezed and pushes the body away.
+  const vec3 axis = span > 1e-6f ? (b - a) / span : vec3(0, -1, 0);
+  vec3 side = vec3(0, -1, 0) - axis * glm::dot(vec3(0, -1, 0), axis);
+  if (glm::length(side) < 1e-3f) side = glm::cross(axis, vec3(0, 0, 1));
+  side = glm::normalize(side);
+  const float half = 0.5f * length;
+  const vec3 knee = 0.5f * (a + b) + side * std::sqrt(std::max(0.0f, half * half - 0.25f * span * span));
+  const mat3 rotateToSolver(toSolver);
+  float along = 0;
+  for (size_t k = 0; k < chain.size(); ++k) {
+    if (k > 0) along += links[k - 1]->restLength;
+    const float t = length > 0 ? std::min(1.0f, along / length) : 1.0f;
+    vec3 p;
+    if (span >= length - 1e-5f)
+      p = a + (b - a) * t;
+    else
+      p = along <= half ? a + (knee - a) * (along / half) : knee + (b - knee) * ((along - half) / half);
+    sim.positions()[chain[k]] = vec4(vec3(toSolver * vec4(p, 1)), 0);
+    sim.velocities()[chain[k]] = vec4(rotateToSolver * (velocity * t), 0);
+  }
+  RebuildConstraintsFromElements();
 }
 
 void Rope::OnEnable() {
   RopeSolver* s = solver_;
   if (!built_ || !s) return;
+  // Right after a build the rope is where it was drawn; it is laid afresh
+  // then only if its body moves or holds it beyond its bounds.
+  Seat(justBuilt_);
+  justBuilt_ = false;
   s->simulation().SetActive(group_, true);
   WakeBodies();
 }

@@ -97,10 +97,13 @@ class Rope : public Component {
   };
   void Release();
   void WakeBodies();
+  // Lays a hook-to-body rope afresh when it is shown: see Rope.cpp.
+  void Seat(bool onlyIfNeeded);
 
   Ref<RopeSolver> solver_;
   int group_ = -1;
   bool built_ = false;
+  bool justBuilt_ = false;  // built in this activation, not yet enabled
   std::vector<int32_t> particles_;
   std::vector<RopeElement> elements_;
   std::vector<Hold> holds_;

@@ -8,6 +8,7 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/ui/Image.h"
+#include "game/cutting/Rope3D.h"
 #include "game/pieces/Car.h"
 #include "game/pieces/WoodBox.h"
 #include "tests/play/PlayFixture.h"
@@ -39,6 +40,9 @@ std::string KeyCredited(const nlohmann::ordered_json& r) {
 std::string LuckyBoxTaken(const nlohmann::ordered_json& r) {
   return Expect(r["LuckyBoxNumber"] == 1 && r["luckBoxIcon"] == true, "the box was taken and the HUD lit", r);
 }
+std::string CircleHooked(const nlohmann::ordered_json& r) {
+  return Expect(r["circleRopesShown"] == 1, "the ring hooked the ball on its rope", r);
+}
 
 const Showcase kShowcases[] = {
     {"TNT", LevelType::Small, Blasted},           {"GoldPin", LevelType::Small, Blasted},
@@ -50,6 +54,7 @@ const Showcase kShowcases[] = {
     {"Roller", LevelType::Small, NoCheck},        {"Balloon", LevelType::Small, NoCheck},
     {"Car", LevelType::Small, NoCheck},           {"WoodBox", LevelType::Small, NoCheck},
     {"MiniBall", LevelType::Small, NoCheck},      {"BlockDy", LevelType::Small, LuckyBoxTaken},
+    {"Circle", LevelType::Small, CircleHooked},
 };
 
 std::string TemplateOf(const Showcase& s) { return std::string("Showcase/") + s.name; }
@@ -64,6 +69,11 @@ class ShowcasePlayTest : public PlayTest, public ::testing::WithParamInterface<S
     auto r = Report();
     UIManager* u = ui();
     r["luckBoxIcon"] = u && u->luckBoxICON && u->luckBoxICON->gameObject()->activeInHierarchy();
+    int shown = 0;
+    if (Level* l = level())
+      for (Rope3D* rope : l->GetItems<Rope3D>())
+        if (SceneObject* open = rope->circleData.openRope; open && open->activeInHierarchy()) ++shown;
+    r["circleRopesShown"] = shown;
     return r;
   }
 };

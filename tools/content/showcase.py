@@ -308,6 +308,22 @@ def block_dy():
     return b, [cut()]
 
 
+@showcase("Circle")
+def circle():
+    # The ball drops through a ring; the ring hooks it on a rope from the hook
+    # up to its right, and it swings on that rope into the pins on the table.
+    # Without the ring it would fall straight to the empty floor.
+    b = LevelBuilder("Showcase_Circle", "Yellow")
+    b.stage()
+    ball = b.ball(-6.0, 7.0)
+    b.rope((-6.0, 13.0), ball)
+    b.circle((-6.0, 0.0), (-2.0, 4.0), ball)
+    table = -4.0
+    b.table("Table", -3.0, 3.4, table)
+    pin_row(b, (-1.0, 0.3, 1.6), base=table)
+    return b, [cut()]
+
+
 def swipe_script(path, flags, swipes):
     lines = ["# Passes %s from a fresh store: pincut %s" % (path, flags),
              "# FRAME swipe X1 Y1 X2 Y2 FRAMES (world units on the level's plane)"]
