@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "engine/core/Log.h"
 
@@ -106,9 +106,17 @@ std::shared_ptr<AudioClip> DecodeWav(const std::vector<uint8_t>& bytes, const st
 }
 
 std::shared_ptr<AudioClip> ReadWavFile(const std::string& file) {
+  // In one read of its known size: byte by byte through the stream buffer, the
+  // game's sounds took a few milliseconds of every start.
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) return Fail(file, "cannot open it");
+  if (!std::filesystem::is_regular_file(file, ec)) return Fail(file, "not a file");
+  const uintmax_t size = std::filesystem::file_size(file, ec);
+  if (ec) return Fail(file, "cannot read its size");
   std::ifstream in(file, std::ios::binary);
   if (!in) return Fail(file, "cannot open it");
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes(static_cast<size_t>(size));
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size))) return Fail(file, "cannot read it");
   return DecodeWav(bytes, file);
 }
 

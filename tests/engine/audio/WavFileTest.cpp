@@ -162,3 +162,24 @@ TEST(AudioClipAsset, RecordingsComeBeforeRecipesAndPathsStayInside) {
   ContentPath::SetRoot("");
   fs::remove_all(root);
 }
+
+// From disk: a file comes back whole, and what is not a file is an error, not a read.
+TEST(WavFile, ReadsAFileWholeAndRefusesWhatIsNotOne) {
+  const fs::path dir = fs::temp_directory_path() / ("pincut-wav-" + std::to_string(::getpid()));
+  fs::create_directories(dir / "folder.wav");
+  auto clip = AudioClip::Create("long", 70000, 2, 44100);  // larger than any stream buffer
+  for (size_t i = 0; i < clip->data.size(); ++i) clip->data[i] = float(int(i % 200) - 100) / 128.0f;
+  const std::vector<uint8_t> bytes = EncodeWav(*clip);
+  std::ofstream(dir / "long.wav", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  auto back = ReadWavFile((dir / "long.wav").string());
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->samples(), 70000);
+  EXPECT_NEAR(back->data.back(), clip->data.back(), 1.0f / 16384);
+  for (const char* name : {"folder.wav", "missing.wav"}) {
+    SCOPED_TRACE(name);
+    LogCapture log;
+    EXPECT_EQ(ReadWavFile((dir / name).string()), nullptr);
+    EXPECT_EQ(log.Texts(LogChannel::Error).size(), 1u);
+  }
+  fs::remove_all(dir);
+}
