@@ -6,6 +6,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <tuple>
 
 #include "engine/core/ContentPath.h"
 #include "engine/core/Log.h"
@@ -18,6 +19,24 @@ using nlohmann::json;
 std::map<std::string, std::shared_ptr<Sprite>>& Cache() {
   static std::map<std::string, std::shared_ptr<Sprite>> cache;
   return cache;
+}
+
+// Every sprite of an atlas names the same picture: its size is read from the
+// file once (the game's screens named their two atlases 84 times at start).
+std::map<std::string, std::pair<int, int>>& AtlasSizes() {
+  static std::map<std::string, std::pair<int, int>> sizes;
+  return sizes;
+}
+
+bool AtlasSize(const std::string& file, int& w, int& h, std::string& error) {
+  auto& sizes = AtlasSizes();
+  if (auto it = sizes.find(file); it != sizes.end()) {
+    std::tie(w, h) = it->second;
+    return true;
+  }
+  if (!PngHeader::ReadSize(file, w, h, error)) return false;
+  sizes[file] = {w, h};
+  return true;
 }
 
 bool ReadVec4(const json& j, vec4& out) {
@@ -49,7 +68,7 @@ std::shared_ptr<Sprite> LoadDescribed(const std::string& path, const std::string
   if (textureFile.empty()) return Fail(file + ": /texture: \"" + texture + "\" is not a content path");
   int w = 0, h = 0;
   std::string error;
-  if (!PngHeader::ReadSize(textureFile, w, h, error)) return Fail(file + ": /texture: " + error);
+  if (!AtlasSize(textureFile, w, h, error)) return Fail(file + ": /texture: " + error);
   auto sprite = Sprite::Create(texture, vec2(w, h), vec4(0, 0, w, h));
   if (j.contains("rect")) {
     vec4 r;
@@ -103,6 +122,9 @@ std::shared_ptr<Sprite> Sprite::Load(const std::string& path) {
   return sprite;
 }
 
-void Sprite::ClearCache() { Cache().clear(); }
+void Sprite::ClearCache() {
+  Cache().clear();
+  AtlasSizes().clear();
+}
 
 }  // namespace pincut

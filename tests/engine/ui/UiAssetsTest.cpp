@@ -7,8 +7,8 @@
 #include <string>
 
 #include "UiTestScene.h"
-#include "engine/core/FieldNames.h"
 #include "engine/core/ContentPath.h"
+#include "engine/core/FieldNames.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/Font.h"
@@ -116,6 +116,21 @@ TEST_F(UiAssets, BadSpritesAreReportedWithTheFileAndThePlace) {
       EXPECT_NE(errors[0].find("Bad.sprite.json"), std::string::npos) << r.name << ": " << errors[0];
     }
   }
+}
+
+// The atlas's size is read once for all its sprites; a cleared cache reads it again.
+TEST_F(UiAssets, SpritesOfOneAtlasShareItsSizeUntilTheCacheIsCleared) {
+  Write("UI/A.sprite.json", R"({"texture": "UI/Atlas", "rect": [0, 0, 8, 8]})");
+  Write("UI/B.sprite.json", R"({"texture": "UI/Atlas", "rect": [8, 0, 8, 8]})");
+  ASSERT_TRUE(Sprite::Load("UI/A"));
+  WritePng("UI/Atlas.png", 512, 64);
+  auto b = Sprite::Load("UI/B");
+  ASSERT_TRUE(b);
+  EXPECT_EQ(b->textureSize, vec2(256, 128)) << "one atlas, one size within a cache's life";
+  Sprite::ClearCache();
+  b = Sprite::Load("UI/B");
+  ASSERT_TRUE(b);
+  EXPECT_EQ(b->textureSize, vec2(512, 64));
 }
 
 TEST_F(UiAssets, TextMeasuresWithTheFontsGlyphMetrics) {
