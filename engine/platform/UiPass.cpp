@@ -1,9 +1,6 @@
 #include "engine/platform/UiPass.h"
 
 #include <algorithm>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
 
 #include <stb_image.h>
 
@@ -103,22 +100,9 @@ const UiPass::FontInfo* UiPass::Info(const std::shared_ptr<const Font>& font) {
     }
     textAtlases_[font->texture] = info.texture;
   }
-  // The baker marks distance-field atlases in the font file; the Font asset
-  // itself has no need to know.
-  if (!font->path.empty()) {
-    const std::string file = ContentPath::File(font->path, ".font.json");
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    const auto j = nlohmann::json::parse(text.str(), nullptr, false);
-    if (j.is_object() && j.contains("distanceField") && j["distanceField"].is_object()) {
-      const auto& d = j["distanceField"];
-      const auto scale = d.find("distanceScale");
-      if (scale != d.end() && scale->is_number() && scale->get<float>() > 0) {
-        info.distanceField = true;
-        info.pixelsPerUnit = scale->get<float>() / 255.0f;
-      }
-    }
+  if (font->distanceScale > 0) {
+    info.distanceField = true;
+    info.pixelsPerUnit = font->distanceScale / 255.0f;
   }
   return &info;
 }

@@ -74,6 +74,11 @@ std::shared_ptr<Font> Font::Load(const std::string& path) {
   if (!ReadPositive(j, "lineHeight", font->lineHeight)) return Fail(file + ": /lineHeight: expected a positive number");
   if (!ReadPositive(j, "ascent", font->ascent)) return Fail(file + ": /ascent: expected a positive number");
   if (!j.contains("glyphs") || !j["glyphs"].is_array()) return Fail(file + ": /glyphs: expected an array");
+  if (const auto d = j.find("distanceField"); d != j.end() && d->is_object()) {
+    const auto scale = d->find("distanceScale");
+    if (scale != d->end() && scale->is_number() && std::isfinite(scale->get<float>()) && scale->get<float>() > 0)
+      font->distanceScale = scale->get<float>();
+  }
 
   const json& glyphs = j["glyphs"];
   for (size_t i = 0; i < glyphs.size(); ++i) {

@@ -31,6 +31,10 @@ class Font : public Asset {
   float size = 32;  // the pixel size the atlas was baked at
   float lineHeight = 40;
   float ascent = 30;  // baseline below the top of a line
+  // The baker's mark of a distance-field atlas ("distanceField":
+  // {"distanceScale": pixels per full step of the stored distance}); 0 for a
+  // plain coverage atlas, or when the mark is not a positive number.
+  float distanceScale = 0;
   std::unordered_map<char32_t, Glyph> glyphs;
 
   // Null when the font has no glyph for c.

@@ -133,6 +133,29 @@ TEST_F(UiAssets, SpritesOfOneAtlasShareItsSizeUntilTheCacheIsCleared) {
   EXPECT_EQ(b->textureSize, vec2(512, 64));
 }
 
+// The baker's distance-field mark travels with the font; a mark that is not a
+// positive number leaves a plain coverage atlas.
+TEST_F(UiAssets, AFontKnowsWhetherItsAtlasHoldsDistances) {
+  const struct {
+    const char* mark;
+    float scale;
+  } rows[] = {{"", 0},
+              {R"(, "distanceField": {"distanceScale": 24})", 24},
+              {R"(, "distanceField": {"distanceScale": 0})", 0},
+              {R"(, "distanceField": {"distanceScale": -3})", 0},
+              {R"(, "distanceField": {"distanceScale": "24"})", 0},
+              {R"(, "distanceField": 24)", 0}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.mark);
+    Font::ClearCache();
+    Write("UI/Df.font.json", std::string(R"({"texture": "UI/Atlas", "size": 32, "lineHeight": 40, "ascent": 30,)") +
+                                 R"( "glyphs": [])" + r.mark + "}");
+    auto font = Font::Load("UI/Df");
+    ASSERT_TRUE(font);
+    EXPECT_EQ(font->distanceScale, r.scale);
+  }
+}
+
 TEST_F(UiAssets, TextMeasuresWithTheFontsGlyphMetrics) {
   Write("UI/Main.font.json", R"({"texture": "UI/Atlas", "size": 32, "lineHeight": 40, "ascent": 30, "glyphs": [
       {"code": 65, "rect": [0, 0, 16, 24], "offset": [1, 24], "advance": 18},
