@@ -34,8 +34,10 @@ struct State {
   std::set<std::pair<std::string, std::string>> loadingData;
 };
 
+// Never destroyed: taking apart every cached template at exit cost a few
+// milliseconds of each run and frees nothing the process is not about to give back.
 State& S() {
-  static State state;
+  static State& state = *new State;
   return state;
 }
 
@@ -138,8 +140,7 @@ bool CheckPath(const std::string& path, const Site* site) {
   while (true) {
     const size_t slash = path.find('/', start);
     const std::string_view part = std::string_view(path).substr(start, slash - start);
-    if (part.empty() || part == "." || part == "..")
-      return bad("empty, \".\" and \"..\" segments are not allowed");
+    if (part.empty() || part == "." || part == "..") return bad("empty, \".\" and \"..\" segments are not allowed");
     if (slash == std::string::npos) break;
     start = slash + 1;
   }
@@ -271,8 +272,7 @@ std::shared_ptr<Asset> LoadData(const std::string& kind, const std::string& path
     asset->path = path;
     DataHooks hooks;
     JsonFieldReader reader(hooks);
-    if (!reader.ReadObject(*source->document, source->file, "", kind,
-                           [&](FieldVisitor& v) { fields(*asset, v); }))
+    if (!reader.ReadObject(*source->document, source->file, "", kind, [&](FieldVisitor& v) { fields(*asset, v); }))
       asset.reset();
   } catch (const std::exception& e) {
     content_error::Raise(ContentErrorKind::WrongType, source->file, "", std::string("could not be read: ") + e.what());
