@@ -10,42 +10,67 @@ namespace pincut {
 
 ScriptPlayer::ScriptPlayer(InputScript script) : script_(std::move(script)) { Expand(); }
 
+bool ScriptPlayer::Step::After(const Step& other) const {
+  if (frame != other.frame) return frame > other.frame;
+  if (line != other.line) return line > other.line;
+  return index > other.index;
+}
+
+void ScriptPlayer::Push(Step s) {
+  due_.push_back(s);
+  std::push_heap(due_.begin(), due_.end(), Later{});
+}
+
+ScriptPlayer::Step ScriptPlayer::SwipeStep(const Step& previous) const {
+  const ScriptEvent& e = *previous.source;
+  const int k = previous.index + 1;
+  const float t = float(k) / float(e.frames);
+  const Kind kind = k == e.frames ? Kind::Up : Kind::Move;
+  Step s{e.frame + k, kind, &e, true, e.from + (e.to - e.from) * t};
+  s.line = previous.line;
+  s.index = k;
+  return s;
+}
+
 void ScriptPlayer::Expand() {
-  for (const ScriptEvent& e : script_.events) {
+  for (size_t i = 0; i < script_.events.size(); ++i) {
+    const ScriptEvent& e = script_.events[i];
+    auto step = [&](int64_t frame, Kind kind, bool world, vec2 point, int press, int index) {
+      Step s{frame, kind, &e, world, point, press};
+      s.line = i;
+      s.index = index;
+      Push(s);
+    };
     switch (e.action) {
       case ScriptAction::Down:
-        steps_.push_back({e.frame, Kind::Down, &e, false, e.from});
+        step(e.frame, Kind::Down, false, e.from, -1, 0);
         break;
       case ScriptAction::Move:
-        steps_.push_back({e.frame, Kind::Move, &e, false, e.from});
+        step(e.frame, Kind::Move, false, e.from, -1, 0);
         break;
       case ScriptAction::Up:
-        steps_.push_back({e.frame, Kind::Up, &e, false, e.from});
+        step(e.frame, Kind::Up, false, e.from, -1, 0);
         break;
       case ScriptAction::Touch:
-        steps_.push_back({e.frame, Kind::Touch, &e, false, e.from});
+        step(e.frame, Kind::Touch, false, e.from, -1, 0);
         break;
       case ScriptAction::Key:
-        steps_.push_back({e.frame, Kind::KeyDown, &e});
-        steps_.push_back({e.frame + 1, Kind::KeyUp, &e});
+        step(e.frame, Kind::KeyDown, false, vec2(0), -1, 0);
+        step(e.frame + 1, Kind::KeyUp, false, vec2(0), -1, 1);
         break;
       case ScriptAction::Swipe:
-        for (int k = 0; k <= e.frames; ++k) {
-          const float t = float(k) / float(e.frames);
-          const Kind kind = k == 0 ? Kind::Down : k == e.frames ? Kind::Up : Kind::Move;
-          steps_.push_back({e.frame + k, kind, &e, true, e.from + (e.to - e.from) * t});
-        }
+        // Its later frames follow from this one as it plays.
+        step(e.frame, Kind::Down, true, e.from, -1, 0);
         break;
       case ScriptAction::Press: {
         const int index = int(pressPoints_.size());
         pressPoints_.emplace_back();
-        steps_.push_back({e.frame, Kind::Down, &e, false, vec2(0), index});
-        steps_.push_back({e.frame + 1, Kind::Up, &e, false, vec2(0), index});
+        step(e.frame, Kind::Down, false, vec2(0), index, 0);
+        step(e.frame + 1, Kind::Up, false, vec2(0), index, 1);
         break;
       }
     }
   }
-  std::stable_sort(steps_.begin(), steps_.end(), [](const Step& a, const Step& b) { return a.frame < b.frame; });
 }
 
 std::string ScriptPlayer::Where(const Step& s) const { return script_.fileName + ":" + std::to_string(s.source->line); }
@@ -76,8 +101,11 @@ std::optional<vec2> ScriptPlayer::ScreenPoint(const Step& s) {
 
 std::vector<RawInputEvent> ScriptPlayer::Play(int64_t frame, bool phone) {
   std::vector<RawInputEvent> out;
-  while (next_ < steps_.size() && steps_[next_].frame <= frame) {
-    const Step& s = steps_[next_++];
+  while (!due_.empty() && due_.front().frame <= frame) {
+    std::pop_heap(due_.begin(), due_.end(), Later{});
+    const Step s = due_.back();
+    due_.pop_back();
+    if (s.source->action == ScriptAction::Swipe && s.index < s.source->frames) Push(SwipeStep(s));
     switch (s.kind) {
       case Kind::Down:
       case Kind::Move:

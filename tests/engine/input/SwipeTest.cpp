@@ -99,3 +99,34 @@ TEST(ScriptedSwipe, WithoutACameraItIsReportedAndSkipped) {
   ASSERT_EQ(log.Texts(LogChannel::Error).size(), 3u);
   EXPECT_NE(log.Texts(LogChannel::Error)[0].find("swipe.txt:1"), std::string::npos);
 }
+
+// A swipe may last up to a million frames: a script of thousands of them must
+// not be laid out frame by frame before it plays (that was tens of gigabytes).
+TEST(ScriptedSwipe, AScriptOfManyLongSwipesPlaysWithoutLayingThemOut) {
+  Scene scene;
+  const Camera* camera = GameCamera(scene);
+  scene.System<InputSystem>();
+  std::string script;
+  for (int i = 0; i < 4000; ++i) script += std::to_string(2 + i) + " swipe -5 3 5 3 1000000\n";
+  Play(scene, script);
+  scene.Tick(1.0f / 60);
+  scene.Tick(1.0f / 60);
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+  EXPECT_NEAR(Input::mousePosition().x, camera->WorldToScreenPoint(vec3(-5, 3, 0)).x, 1e-3f);
+}
+
+// Steps due in the same frame keep the order of their lines, a swipe's frames
+// among them: the swipe's second frame (a move) comes after an earlier line's
+// key and before a later line's press of the mouse.
+TEST(ScriptedSwipe, StepsOfOneFrameKeepTheOrderOfTheirLines) {
+  Scene scene;
+  const Camera* camera = GameCamera(scene);
+  scene.System<InputSystem>();
+  Play(scene, "2 swipe -5 3 5 3 2\n3 move 10 20\n");
+  for (int i = 0; i < 3; ++i) scene.Tick(1.0f / 60);
+  // Frame 3 plays the swipe's move (line 1) and then the move of line 2: the last one wins.
+  EXPECT_EQ(vec2(Input::mousePosition()), vec2(10, 20));
+  scene.Tick(1.0f / 60);
+  EXPECT_TRUE(Input::GetMouseButtonUp(0));
+  EXPECT_NEAR(Input::mousePosition().x, camera->WorldToScreenPoint(vec3(5, 3, 0)).x, 1e-3f);
+}
