@@ -86,7 +86,7 @@ def swing_two_groups(b, left, right, ball=(-5.2, 6.6), hook=(0.0, 13.0), middle=
 
 
 def reward_7(b):
-    rope = swing_two_groups(b, (-5.4, 5, 0.9), (2.0, 5, 0.9))
+    rope = swing_two_groups(b, (-6.2, 5, 0.9), (2.6, 5, 0.9), middle=2.0)
     return b, "Ten pins in two rows of five: one end of the swing for each try.", [
         Swipe(166, (-8.3, 9.5, 8.3, 9.5), [rope], 4, check=False),
         Swipe(370, (-8.3, 9.5, 8.3, 9.5), [rope], 4, check=False)]
@@ -107,7 +107,7 @@ def reward_9(b):
 
 
 def reward_10(b):
-    rope = swing_two_groups(b, (-6.4, 7, 0.75), (2.0, 7, 0.8), middle=None)
+    rope = swing_two_groups(b, (-7.0, 7, 0.75), (2.6, 7, 0.75), middle=2.0)
     return b, "The last coin shower: fourteen pins, seven for each try.", [
         Swipe(166, (-8.3, 9.5, 8.3, 9.5), [rope], 4, check=False),
         Swipe(354, (-8.3, 9.5, 8.3, 9.5), [rope], 4, check=False)]

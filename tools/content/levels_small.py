@@ -7,6 +7,7 @@ import math
 import pieces
 from contentlib import Ref
 from levels import FLOOR, Swipe, cut, mirrored
+import levels_late as late
 
 
 def small_1(b):
@@ -220,10 +221,10 @@ def small_throw_left(b):
 
 def small_long_drop(b):
     b.stage()
-    slide = b.ramp("Slide", (-8.3, 0.5), (-3.0, FLOOR))
-    ball = b.ball(-7.0, 11.5)
-    rope = b.rope((-7.0, 14.0), ball)
-    b.row(-1.4, FLOOR, 10, 1.0)
+    slide = b.ramp("Slide", (-8.3, -1.5), (-2.4, FLOOR))
+    ball = b.ball(-7.1, 10.0)
+    rope = b.rope((-7.1, 14.0), ball)
+    b.row(-1.2, FLOOR, 10, 0.9)
     return b, "A short rope high up: the long drop gives the ball speed for a wall of ten pins.", [
         cut(b, rope, 60, 0.5)]
 
@@ -865,9 +866,9 @@ def small_heavy(b):
 
 # The order a player meets them: one rope; two ropes, one swipe; ropes apart;
 # which rope; order and timing (1-22). Then each piece alone, and soon with
-# another (23-48); the car level 49; from there, machines of two pieces and
-# two swipes or more, in the right order or at the right moment, the mirror
-# images of earlier machines among them.
+# another (23-48); the car level 49; from there, machines that one swipe does
+# not solve (two Vs, a swing then a drop, a throw at its moment) with a piece
+# in a new place between them, and a few mirror images of earlier machines.
 M = mirrored
 LEVELS = [
     small_1, small_2, small_7, small_4, small_slide_table, small_3, small_5, small_long_drop, small_8, small_two_v,
@@ -880,41 +881,31 @@ LEVELS = [
     small_zone_up, small_cube_tnt, small_puncher_v, small_gold_table,
     # 49
     small_level49,
-    # 50-100
-    small_tnt_v, M(small_spring, "The spring from the other side: drop the ball on it and it jumps to the shelf."),
-    small_block_two, M(small_6, "The throw from the right: cut the far rope, then let go at the bottom of the swing."),
-    small_spring_choose, M(small_tnt, "Over the wall from the right: the TNT the ball falls on reaches the pins."),
-    small_balloon_high, M(small_two_pendulums, "The two pendulums, the other way round: each let go over its own pins."),
-    small_block_x_two, M(small_heavy, "The heavy ball from the right clears a row of eight."),
-    small_roller_slide, M(small_tnt_v, "Swing left through the pins, and drop the ball on the TNT as it comes back."),
-    small_lucky_v, M(small_block, "A block bars the slide from the left; the ball knocks it loose."),
-    small_circle_swing, M(small_three_ropes, "Three ropes again, mirrored: the spare and the right one, never all three."),
-    small_spring_v, M(small_puncher, "The fist faces left: drop the ball in front of it."),
-    small_cannon_block, M(small_block_two, "Block and table the other way: one ball breaks through, one falls on the TNT."),
-    small_tnt_order, M(small_10, "The pendulum swings from the right: let go as it rises over the pit."),
-    small_zone_v, M(small_throw_left, "The low throw to the right: let go at the bottom of the swing."),
-    small_cube_swing, M(small_block_x, "Frozen pins on the left: pass the cross first to wake them."),
-    small_block_x_swing, M(small_zone_v, "The zone shoots left: swing right for the shelf first, then drop it in."),
-    small_wood_all, M(small_gold_pin, "The gold pin on the crate from the other side: only the ball sets it off."),
-    M(small_spring_choose, "The spring kicks left onto the shelf's TNT."),
-    M(small_cube_swing, "Swing into the blue cube from the right; it falls on the pins."),
-    M(small_balloon_high, "The wind blows left: the balloon sails through the pins, a ball finishes them."),
-    M(small_tnt_order, "The table first, then the TNT, from the right."),
+    # 50-66: two ropes cut apart, a V swung first and dropped later, the throw; a breather between
+    small_tnt_v, late.late_twin_tables, small_block_two, late.late_twin_cube, late.late_car_table, late.late_drop_cube,
+    small_balloon_high, late.late_twin_hoop, late.late_twin_mini, late.late_dy_ramp, small_roller_slide, late.late_twin_tnt,
+    late.late_twin_block_cube, late.late_throw_box, small_circle_swing, late.late_twin_gold, small_spring_v,
+    # 67-100: mostly two swipes or more, each at its moment or in its order
+    late.late_zone_tnt, late.late_roller_tnt, late.late_twin_cross, small_tnt_order,
+    M(small_gold_pin, "The gold pin on the crate from the other side: only the ball sets it off."), small_zone_v,
+    late.late_twin_lucky, small_cube_swing, late.late_twin_wood, small_block_x_swing, late.late_twin_block,
+    late.late_roller_low, late.late_twin_cubes, late.late_twin_raised,
+    M(small_two_pendulums, "The two pendulums, the other way round: each let go over its own pins."),
+    late.late_dy_twin, late.late_twin_high,
     M(small_spring_v, "The V over the spring, mirrored: the low table first, then the spring."),
-    M(small_block_x_swing, "The cross on the swing from the right: let go on the way up among the waking pins."),
-    M(small_lucky_v, "Swing right to left through the lucky box to the pins."),
-    M(small_cannon_block, "The cannon fires from the right at its wall; the pins need the ball on the left."),
-    M(small_tnt_table, "Down the slide from the left into the TNT: the blast clears the table and beyond."),
-    M(small_mini_balls, "The mini balls on the ledge, from the right: drive them down the chute."),
-    M(small_v_low, "The low V, mirrored: cut the far rope so the ball sweeps the shelf on its way up."),
-    M(small_tnt_chain, "Every TNT goes up with the first, from the right."),
-    M(small_circle_swing, "Through the ring from the right, and let go just after it."),
-    M(small_cube_tnt, "The blast frees the blue cube on the left."),
-    M(small_block_x_two, "Two balls, one cross on the left: that ball must fall first or with the other."),
-    M(small_spring_box, "The spring crate kicks the ball right onto the shelf."),
-    M(small_puncher_v, "The punch from the right drives the ball through the block."),
     M(small_car, "The car faces left now: the ball drops on it and it rolls into the pins."),
+    late.late_twin_ten, late.late_box_tnt,
+    M(small_tnt_v, "Swing left through the pins, and drop the ball on the TNT as it comes back."),
+    M(small_mini_balls, "The mini balls on the ledge, from the right: drive them down the chute."),
+    late.late_twin_crosses,
+    M(small_zone_v, "The zone shoots left: swing right for the shelf first, then drop it in."),
+    late.late_roller_drop, late.late_twin_heavy,
+    M(small_circle_swing, "Through the ring from the right, and let go just after it."),
+    M(small_spring_box, "The spring crate kicks the ball right onto the shelf."),
+    late.late_twin_steps,
+    M(small_puncher_v, "The punch from the right drives the ball through the block."),
     M(small_block_dy, "The catcher rides the block from the other side, down through the lucky box."),
-    M(small_blue_cube, "The blue cube over the pins, knocked down from the other side."),
+    M(small_balloon_high, "The wind blows left: the balloon sails through the pins, a ball finishes them."),
     M(small_balloon, "The wind blows right: cut the balloon loose and it sails through the pins."),
 ]
+

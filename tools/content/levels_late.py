@@ -1,0 +1,422 @@
+"""The later small levels: machines that no single swipe solves. Two balls
+each in its own V, whose outer ropes no straight stroke can cut together; a
+V that swings first and drops later; a throw let go at its moment. Each
+family below builds the machine, each level puts its own pieces on it."""
+
+import math
+
+import levels_small
+import pieces
+from contentlib import Ref
+from levels import FLOOR, cut
+
+HOOK_Y = 13.5
+
+
+def tnt(b, x, y):
+    count = 1 + sum(c.name.startswith("TNT") for c in b.root.children)
+    return pieces.place(b, "TNT", "TNT (%d)" % count, x, y + pieces.TNT_SIZE / 2)
+
+
+# ---------------------------------------------------------------- two Vs
+#
+# Each ball hangs in its own V, the V's two hooks level. Cutting its outer rope
+# swings its ball in on the inner one, through what waits under the inner
+# hook. A straight stroke that crosses one outer rope and no inner one enters
+# that V from outside and leaves it over its hooks, going up: it can never
+# come down into the other V, so the two balls take two swipes. A wall in the
+# middle keeps each ball, and what it knocks, on its own side.
+
+
+def twin_v(b, inner=3.5, outer=7.6, ball=(6.8, 3.5), wall=4.2, hook_y=HOOK_Y, pits=True, right=None):
+    """Builds the two Vs (the right one as `right` {inner, outer, ball,
+    hook_y} says, else the left one's mirror); returns (left outer, left
+    inner, right inner, right outer) ropes and the height of the balls'
+    lowest point (the left one's when they differ)."""
+    b.stage()
+    r = dict(inner=inner, outer=outer, ball=ball, hook_y=hook_y)
+    r.update(right or {})
+    bx, by = ball
+    _, (lo, li) = b.hang(-bx, by, (-outer, hook_y), (-inner, hook_y))
+    rbx, rby = r["ball"]
+    _, (ri, ro) = b.hang(rbx, rby, (r["inner"], r["hook_y"]), (r["outer"], r["hook_y"]))
+    if wall:
+        b.wall("Middle", 0.0, wall)
+    if pits:
+        # A ball cut loose from both its ropes drops out of play.
+        b.cup("PitLeft", -8.3, -5.6, 2.2)
+        b.cup("PitRight", 5.6, 8.3, 2.2)
+    b.right_low = lowest(r["inner"], r["ball"], r["hook_y"])
+    return (lo, li, ri, ro), lowest(inner, ball, hook_y)
+
+
+def lowest(inner, ball, hook_y):
+    length = ((ball[0] - inner) ** 2 + (hook_y - ball[1] - 1.1) ** 2) ** 0.5
+    return hook_y - length - 1.1
+
+
+def twin_pins(b, side, low, count=3, gap=1.1, inner=3.5):
+    """A table under one V's inner hook, its pins in the swing's path."""
+    s = -1 if side < 0 else 1
+    top = low - 1.9
+    left, right = sorted((s * (inner - 1.9), s * (inner + 1.7)))
+    b.table("Table" + ("Left" if s < 0 else "Right"), left, right, top)
+    first = s * inner - gap * (count - 1) / 2
+    return b.row(first, top, count, gap), top
+
+
+def path_y(inner, low, x, hook_y=HOOK_Y):
+    """The height of the swinging ball's centre over x on its inner rope."""
+    radius = hook_y - low
+    return hook_y - (radius ** 2 - (x - inner) ** 2) ** 0.5
+
+
+def late_twin_tables(b):
+    (lo, li, ri, ro), low = twin_v(b)
+    twin_pins(b, -1, low)
+    twin_pins(b, 1, low)
+    return b, "Two balls, each in its own V: cut each outer rope, one swipe for each side.", [
+        cut(b, lo, 60, 0.5), cut(b, ro, 120, 0.5)]
+
+
+def late_twin_ten(b):
+    (lo, li, ri, ro), low = twin_v(b, inner=3.9, ball=(7.1, 3.0), hook_y=12.6, wall=3.2)
+    top = low - 1.9
+    b.table("TableLeft", -6.0, -1.0, top)
+    b.table("TableRight", 1.0, 6.0, top)
+    b.row(-5.6 + 0.4, top, 5, 0.85)
+    b.row(5.2, top, 5, -0.85)
+    return b, "Ten pins, five a side: each V's ball takes its own five, one swipe each.", [
+        cut(b, lo, 60, 0.5), cut(b, ro, 120, 0.5)]
+
+
+def late_twin_steps(b):
+    (lo, li, ri, ro), low = twin_v(b, inner=3.2, ball=(6.6, 3.2), hook_y=12.4, wall=5.8,
+                                   right=dict(inner=3.6, ball=(6.8, 6.4), hook_y=13.8))
+    top = low - 1.9
+    b.table("TableLeft", -5.0, -1.2, top)
+    b.row(-4.3, top, 3, 1.1)
+    top = b.right_low - 1.9
+    b.table("TableRight", 1.6, 5.2, top)
+    b.row(2.5, top, 3, 1.1)
+    return b, "One V hangs low, the other high, their tables to match: two sides, two swipes.", [
+        cut(b, lo, 60, 0.5), cut(b, ro, 120, 0.5)]
+
+
+def late_twin_high(b):
+    (lo, li, ri, ro), low = twin_v(b, inner=2.8, outer=7.4, ball=(6.2, 7.0), hook_y=13.8, wall=6.0)
+    twin_pins(b, -1, low, 2, 1.2, inner=2.8)
+    twin_pins(b, 1, low, 2, 1.2, inner=2.8)
+    b.row(-4.2, FLOOR, 2, -1.1)
+    b.row(4.2, FLOOR, 2, 1.1)
+    return b, "Short Vs high up: each swing knocks its table's pins down onto the floor pins below.", [
+        cut(b, lo, 60, 0.5), cut(b, ro, 120, 0.5)]
+
+
+def late_twin_heavy(b):
+    b.flag("isUnUseDefaultMass")
+    (lo, li, ri, ro), low = twin_v(b, inner=3.6, ball=(6.9, 4.0), hook_y=13.4, wall=3.6)
+    for ball in [c for c in b.root.children if c.name.startswith("Ball")]:
+        ball.overrides = {".#RigidBody": {"mass": 30}}
+    top = low - 1.9
+    b.table("TableLeft", -6.0, -1.0, top)
+    b.table("TableRight", 1.0, 6.0, top)
+    b.row(-4.8, top, 4, 1.0)
+    b.row(4.8, top, 4, -1.0)
+    return b, "Heavy balls keep their own mass: each swing clears a row of four, one V at a time.", [
+        cut(b, lo, 60, 0.5), cut(b, ro, 120, 0.5)]
+
+
+def late_twin_raised(b):
+    (lo, li, ri, ro), low = twin_v(b, inner=3.0, ball=(6.4, 4.2), hook_y=13.4, right=dict(ball=(6.4, 6.2)))
+    twin_pins(b, -1, low, 2, 1.4, inner=3.0)
+    top = b.right_low - 1.9
+    b.table("TableRight", 1.2, 4.8, top)
+    b.row(1.8, top, 3, 1.2)
+    return b, "The right ball hangs higher, its table raised to match: still one swipe for each V.", [
+        cut(b, lo, 60, 0.5), cut(b, ro, 120, 0.5)]
+
+
+def late_twin_tnt(b):
+    (lo, li, ri, ro), low = twin_v(b, inner=3.2, ball=(6.9, 4.0))
+    twin_pins(b, -1, low, 4, 0.9, inner=3.2)
+    _, top = twin_pins(b, 1, low, 2, 1.1, inner=2.8)
+    tnt(b, 4.4, top)
+    return b, "Each ball swings in on its inner rope; on the right it meets a TNT, whose blast does the rest.", [
+        cut(b, lo, 60, 0.5), cut(b, ro, 120, 0.5)]
+
+
+def late_twin_cube(b):
+    (lo, li, ri, ro), low = twin_v(b, inner=3.6, ball=(6.6, 5.5), hook_y=13.8)
+    pieces.place(b, "BlueCube", "BlueCube", -3.4, low + 0.2)
+    b.row(-4.4, FLOOR, 3, 1.0)
+    twin_pins(b, 1, low, 3, 1.1, inner=3.6)
+    return b, "On the left the swing knocks the blue cube loose onto the floor pins; on the right it sweeps a table.", [
+        cut(b, lo, 60, 0.5), cut(b, ro, 120, 0.5)]
+
+
+def late_twin_cubes(b):
+    (lo, li, ri, ro), low = twin_v(b, inner=3.5, ball=(6.7, 5.2), hook_y=13.6)
+    for x in (-3.5, 3.5):
+        pieces.place(b, "BlueCube", "BlueCube (%d)" % (1 if x < 0 else 2), x, low + 0.2)
+    b.row(-4.5, FLOOR, 3, 1.0)
+    b.row(2.5, FLOOR, 3, 1.0)
+    return b, "A blue cube in each swing's path over floor pins: knock each down, one V at a time.", [
+        cut(b, lo, 60, 0.5), cut(b, ro, 120, 0.5)]
+
+
+def late_twin_block(b):
+    (lo, li, ri, ro), low = twin_v(b, inner=3.4, ball=(6.8, 3.9), hook_y=13.2)
+    twin_pins(b, -1, low, 3, 1.1, inner=3.4)
+    top = low - 1.9
+    b.table("TableRight", 1.2, 5.1, top)
+    pieces.place(b, "Block", "Block", 4.4, top + 1.55, angle=90)
+    b.row(3.2, top, 2, -1.1)
+    return b, "The right swing hits a block that stands up on its table; the block topples over the pins.", [
+        cut(b, lo, 60, 0.5), cut(b, ro, 120, 0.5)]
+
+
+def late_twin_block_cube(b):
+    (lo, li, ri, ro), low = twin_v(b, inner=3.4, ball=(6.8, 4.8), hook_y=13.8, wall=3.8)
+    top = low - 1.9
+    b.table("TableLeft", -5.1, -1.2, top)
+    pieces.place(b, "Block", "Block", -4.4, top + 1.55, angle=90)
+    b.row(-3.2, top, 2, 1.1)
+    pieces.place(b, "BlueCube", "BlueCube", 3.4, low + 0.2)
+    b.row(2.4, FLOOR, 3, 1.0)
+    return b, "The left swing topples a block over its pins, the right one drops a blue cube on its own.", [
+        cut(b, lo, 60, 0.5), cut(b, ro, 120, 0.5)]
+
+
+def late_twin_cross(b):
+    (lo, li, ri, ro), low = twin_v(b, inner=3.4, ball=(6.8, 3.0), hook_y=12.8)
+    top = low - 1.9
+    b.table("TableLeft", -5.1, -1.5, top)
+    b.table("TableRight", 1.5, 5.1, top)
+    for x in (-4.5, -3.4, -2.3):
+        b.pin(x, top, frozen=True)
+    frozen = [Ref(p, "RigidBody") for p in b.targets.children]
+    pieces.place(b, "Block_X", "Block_X", -5.6, path_y(-3.4, low, -5.6, 12.8), fields={"allBowlings": frozen})
+    b.row(2.3, top, 3, 1.1)
+    return b, "The pins on the left are frozen: only the left ball, swinging through the cross, wakes and takes them.", [
+        cut(b, lo, 60, 0.5), cut(b, ro, 120, 0.5)]
+
+
+def late_twin_crosses(b):
+    (lo, li, ri, ro), low = twin_v(b, inner=3.4, ball=(6.8, 3.6), hook_y=13.0)
+    top = low - 1.9
+    b.table("TableLeft", -5.1, -1.5, top)
+    b.table("TableRight", 1.5, 5.1, top)
+    left = [b.pin(x, top, frozen=True) for x in (-4.5, -3.4, -2.3)]
+    right = [b.pin(x, top, frozen=True) for x in (2.6, 4.0)]
+    for name, x, group in (("Block_X", -5.6, left), ("Block_X (1)", 5.6, right)):
+        pieces.place(b, "Block_X", name, x, path_y(x / abs(x) * 3.4, low, x, 13.0),
+                     fields={"allBowlings": [Ref(p, "RigidBody") for p in group]})
+    return b, "Frozen pins on both tables, a cross on each swing: each ball wakes its own pins on its way in.", [
+        cut(b, lo, 60, 0.5), cut(b, ro, 120, 0.5)]
+
+
+def late_twin_gold(b):
+    (lo, li, ri, ro), low = twin_v(b, inner=4.0, ball=(7.0, 4.5), wall=5.0)
+    twin_pins(b, -1, low, 3, 1.0, inner=4.0)
+    top = low - 1.9
+    crate = low - 0.3  # the crate's top, in the swing's path
+    b.table("TableRight", 2.6, 5.6, crate - pieces.TNT_SIZE)
+    tnt(b, 4.4, crate - pieces.TNT_SIZE)
+    b.pin(4.4, crate, template="Pieces/GoldPin")
+    b.row(3.2, crate - pieces.TNT_SIZE, 1)
+    return b, "The gold pin stands on a crate in the right ball's swing; it never sets the crate off, the ball does.", [
+        cut(b, lo, 60, 0.5), cut(b, ro, 120, 0.5)]
+
+
+def late_twin_lucky(b):
+    b.flag("isLuckBoxLevel")
+    (lo, li, ri, ro), low = twin_v(b, inner=3.8, ball=(7.0, 3.8), hook_y=13.2)
+    twin_pins(b, -1, low, 2, 1.3, inner=3.8)
+    twin_pins(b, 1, low, 3, 1.0, inner=3.8)
+    pieces.place(b, "LuckyBox", "LuckyBox", -5.6, path_y(-3.8, low, -5.6, 13.2) + 0.2)
+    return b, "The left swing passes a lucky box on its way to the pins; each V still needs its own swipe.", [
+        cut(b, lo, 60, 0.5), cut(b, ro, 120, 0.5)]
+
+
+def late_twin_hoop(b):
+    (lo, li, ri, ro), low = twin_v(b, inner=3.4, ball=(6.7, 4.8), hook_y=13.6)
+    twin_pins(b, -1, low, 3, 1.1, inner=3.4)
+    twin_pins(b, 1, low, 4, 0.9, inner=3.4)
+    b.hoop(ri, (5.3, path_y(3.4, low, 5.3, 13.6)), (5.3, 13.0))
+    return b, "The right ball swings through a ring to its pins, the left one to its own: two Vs, two swipes.", [
+        cut(b, lo, 60, 0.5), cut(b, ro, 120, 0.5)]
+
+
+def late_twin_mini(b):
+    (lo, li, ri, ro), low = twin_v(b, inner=3.5, ball=(6.8, 4.2), hook_y=13.4)
+    top = low - 1.9
+    b.table("TableLeft", -5.4, -0.8, top)
+    b.mini_balls([(-4.6, top + 0.67)])
+    b.row(-3.0, top, 3, 0.8)
+    twin_pins(b, 1, low, 3, 1.1, inner=3.5)
+    return b, "The left ball drives a mini ball ahead of it into its pins; the right ball sweeps its own table.", [
+        cut(b, lo, 60, 0.5), cut(b, ro, 120, 0.5)]
+
+
+def late_twin_wood(b):
+    (lo, li, ri, ro), low = twin_v(b, inner=3.6, ball=(6.9, 4.6), hook_y=13.6, wall=3.0)
+    top = low - 1.6 - pieces.WOOD_BOX
+    b.table("TableLeft", -6.2, -1.6, top)
+    hinge, plank = levels_small.wood_box(b, -4.6, top)
+    b.row(hinge + 0.9, plank, 2, 0.9)
+    twin_pins(b, 1, low, 3, 1.1, inner=3.6)
+    return b, "On the left the swing breaks a wood box and its plank tips the pins off; the right ball sweeps its table.", [
+        cut(b, lo, 60, 0.5), cut(b, ro, 120, 0.5)]
+
+
+# ---------------------------------------------------------------- swing, then drop
+#
+# A ball in a V over the middle: cut one rope and it swings through the pins on
+# the far side; cut the other as it comes back over the middle and it drops on
+# what waits there.
+
+
+def swing_drop(b, ball=(0.0, 5.0), hooks=((-5.5, 13.5), (5.5, 13.5))):
+    b.stage()
+    _, ropes = b.hang(ball[0], ball[1], *hooks)
+    return ropes
+
+
+def late_drop_cube(b):
+    left, right = swing_drop(b, ball=(0.0, 4.6), hooks=((-5.6, 13.4), (5.6, 13.4)))
+    b.table("TableRight", 4.4, 8.3, 0.0)
+    b.row(5.2, 0.0, 3, 1.1)
+    tnt(b, 0.0, FLOOR)
+    pieces.place(b, "BlueCube", "BlueCube", -4.6, -1.0)
+    b.row(-5.6, FLOOR, 2, 1.0)
+    return b, "Swing right for the table, then drop on the TNT: its blast frees the blue cube over the last pins.", [
+        cut(b, left, 60, 0.5), cut(b, right, 360, 0.1, half=2.0, frames=4, check=False)]
+
+
+def throw_onto(b, side=1, ball=(-5.0, 8.3), near=(2.0, 13.5), far=(-7.0, 12.0), pit=(-1.6, 1.6)):
+    """Cut the far rope and the ball swings on the near one; cut the near one
+    as the ball rises towards the far side and it flies there."""
+    s = 1 if side > 0 else -1
+    b.stage()
+    _, (far_rope, near_rope) = b.hang(ball[0] * s, ball[1], (far[0] * s, far[1]), (near[0] * s, near[1]))
+    if pit:
+        lo, hi = sorted((pit[0] * s, pit[1] * s))
+        b.cup("Pit", lo, hi, 1.6)
+    return far_rope, near_rope
+
+
+def late_throw_box(b):
+    far, near = throw_onto(b, ball=(-5.0, 8.6))
+    b.table("Shelf", 4.6, 8.3, 1.0)
+    b.row(5.4, 1.0, 3, 1.1)
+    pieces.place(b, "SpringBox", "SpringBox", -5.0, FLOOR + 0.9,
+                 child_fields={"Spring#Spring": {"isFixed": True, "isNormal": False, "fixedDir": [0.2, 1, 0],
+                                                 "springFroce": 100}})
+    return b, "Swing and let go at the bottom to throw the ball onto the shelf; dropped straight it bounces back up.", [
+        cut(b, far, 60, 0.5), cut(b, near, 160, 0.1, half=2.0, frames=4, check=False)]
+
+
+# ---------------------------------------------------------------- one rope, a piece in a new place
+
+
+def late_car_table(b):
+    b.stage()
+    slope = b.ramp("Slope", (8.3, 0.6), (2.4, -2.6))
+    b.table("Table", -4.6, 2.4, -2.6)
+    angle = math.degrees(math.atan2(-3.2, -5.9))
+    nx, ny = -math.sin(math.radians(angle)), math.cos(math.radians(angle))
+    lift = pieces.WHEEL_RADIUS + 0.4 + 0.05
+    pieces.place(b, "Car", "Car", 6.4 + nx * lift, slope(6.4) + ny * lift, angle=angle)
+    ball = b.ball(6.4, 5.0)
+    rope = b.rope((6.4, 13.4), ball)
+    b.row(0.4, -2.6, 3, -1.2)
+    b.row(-6.0, FLOOR, 2, -1.2)
+    return b, "The car runs down onto the table, through its pins, and the pins it throws off take the floor ones.", [
+        cut(b, rope, 60, 0.5)]
+
+
+def late_roller_tnt(b):
+    b.stage()
+    pieces.place(b, "Roller", "Roller", 2.5, -2.5)
+    ball = b.ball(4.5, 5.0)
+    rope = b.rope((4.5, 13.4), ball)
+    tnt(b, -2.0, FLOOR)
+    b.row(-3.4, FLOOR, 3, -1.1)
+    return b, "The roller bats the ball into the TNT; the blast throws the pins behind it.", [cut(b, rope, 60, 0.5)]
+
+
+def late_roller_low(b):
+    b.stage()
+    pieces.place(b, "Roller", "Roller", 0.5, -3.0)
+    ball = b.ball(2.5, 7.0)
+    rope = b.rope((2.5, 13.6), ball)
+    b.row(-2.6, FLOOR, 5, -1.1)
+    return b, "A long drop onto the roller: the arm that meets the ball sends it into a row of five.", [
+        cut(b, rope, 60, 0.5)]
+
+
+def late_roller_drop(b):
+    b.stage()
+    pieces.place(b, "Roller", "Roller", 0.5, 0.5)
+    ball = b.ball(2.5, 7.5)
+    rope = b.rope((2.5, 13.6), ball)
+    tnt(b, -4.0, FLOOR)
+    b.row(-6.2, FLOOR, 2, 1.0)
+    b.row(-2.0, FLOOR, 2, 1.0)
+    return b, "High up, the roller throws the falling ball down on the TNT between the pins.", [
+        cut(b, rope, 60, 0.5)]
+
+
+def late_dy_ramp(b):
+    b.flag("isLuckBoxLevel")
+    b.stage()
+    pieces.place(b, "Block", "Block", -2.2, 3.0)
+    pieces.place(b, "BlockDy", "BlockDy", -1.2, 3.0 + 1.25 + 0.4 + 0.01)
+    pieces.place(b, "LuckyBox", "LuckyBox", -0.8, -1.0)
+    ball = b.ball(-3.4, 7.5)
+    rope = b.rope((-3.4, 13.6), ball)
+    b.ramp("Slide", (-5.0, -2.0), (-1.0, FLOOR))
+    b.row(0.6, FLOOR, 4, 1.1)
+    return b, "High on the block, the catcher falls through the lucky box when the ball knocks the block away.", [
+        cut(b, rope, 60, 0.5)]
+
+
+def late_dy_twin(b):
+    b.flag("isLuckBoxLevel")
+    b.stage()
+    pieces.place(b, "Block", "Block", 4.0, 0.0)
+    pieces.place(b, "BlockDy", "BlockDy", 3.0, 1.66)
+    pieces.place(b, "LuckyBox", "LuckyBox", 2.6, -3.2)
+    ball = b.ball(5.2, 5.0)
+    rope = b.rope((5.2, 13.4), ball)
+    b.row(-1.0, FLOOR, 3, -1.2)
+    b.ramp("Slide", (7.4, -3.0), (2.0, FLOOR))
+    return b, "The catcher on the block takes the lucky box on its way down; the ball rolls on into the pins.", [
+        cut(b, rope, 60, 0.5)]
+
+
+def late_zone_tnt(b):
+    b.stage()
+    pieces.place(b, "QAddForceMenu", "QAddForceMenu", 5.4, FLOOR + 1.6, fields={"dir": [-120, 0, 0]})
+    ball = b.ball(5.4, 4.0)
+    rope = b.rope((5.4, 13.4), ball)
+    tnt(b, -0.6, FLOOR)
+    b.row(-2.2, FLOOR, 4, -1.1)
+    return b, "The zone throws the ball left into the TNT; its blast takes all four pins beyond it.", [
+        cut(b, rope, 60, 0.5)]
+
+
+def late_box_tnt(b):
+    b.stage()
+    pieces.place(b, "SpringBox", "SpringBox", -5.6, FLOOR + 0.9,
+                 child_fields={"Spring#Spring": {"isFixed": True, "isNormal": False, "fixedDir": [0.68, 0.73, 0],
+                                                 "springFroce": 148}})
+    ball = b.ball(-5.6, 3.0)
+    rope = b.rope((-5.6, 13.4), ball)
+    b.table("Shelf", 2.4, 8.3, 0.0)
+    tnt(b, 3.4, 0.0)
+    b.row(4.8, 0.0, 3, 1.1)
+    b.row(0.6, FLOOR, 2, 1.1)
+    return b, "The spring crate bounces the ball onto the shelf's TNT; the blast sweeps the shelf and the floor under it.", [
+        cut(b, rope, 60, 0.5)]
