@@ -420,3 +420,47 @@ def late_box_tnt(b):
     b.row(0.6, FLOOR, 2, 1.1)
     return b, "The spring crate bounces the ball onto the shelf's TNT; the blast sweeps the shelf and the floor under it.", [
         cut(b, rope, 60, 0.5)]
+
+
+# ---------------------------------------------------------------- the ring
+#
+# A ball falling through a ring is hooked there on a new rope from the ring's
+# hook, set up and to the side so that the fall turns into a swing.
+
+
+def ring_fall(b, x, hook_y, ring_y, ring_hook):
+    """A ball on a rope straight over a ring on its fall; the ball."""
+    ball = b.ball(x, ring_y + 7.0)
+    rope = b.rope((x, hook_y), ball)
+    b.circle((x, ring_y), ring_hook, ball)
+    return rope
+
+
+def late_ring(b):
+    b.stage()
+    rope = ring_fall(b, 5.0, 13.6, 0.5, (1.0, 4.5))
+    b.table("Table", -2.6, 3.0, -3.6)
+    b.row(-1.6, -3.6, 4, 1.1)
+    return b, "A ring on the ball's fall hooks it on a new rope: it swings into the pins, not onto the empty floor.", [
+        cut(b, rope, 60, 0.5)]
+
+
+def late_ring_throw(b):
+    b.stage()
+    rope = ring_fall(b, 6.0, 13.8, 1.0, (2.0, 5.0))
+    b.cup("Pit", -1.0, 5.0, 1.6)
+    b.table("Shelf", -8.3, -4.4, -1.0)
+    b.row(-7.6, -1.0, 3, 1.1)
+    return b, "The ring hooks the falling ball and swings it left; cut the ring's rope as it rises to reach the shelf.", [
+        cut(b, rope, 60, 0.5)]
+
+
+def late_ring_tnt(b):
+    b.stage()
+    rope = ring_fall(b, -6.0, 13.8, 1.0, (-2.0, 5.0))
+    b.cup("Pit", -5.0, 1.0, 1.6)
+    b.table("Shelf", 5.2, 8.3, -1.0)
+    tnt(b, 6.0, -1.0)
+    b.row(7.0, -1.0, 2, 0.9)
+    return b, "Hooked by the ring, the ball swings right: let it go on the rise and it lands on the shelf's TNT.", [
+        cut(b, rope, 60, 0.5)]

@@ -606,16 +606,6 @@ def small_lucky_v(b):
     return b, "The swing to the pins passes a lucky box: cut the left rope and take both.", [cut(b, left, 40, 0.5)]
 
 
-def small_circle(b):
-    b.stage()
-    _, (left, right) = b.hang(-1.0, 7.5, (-7.0, 12.5), (3.5, 13.5))
-    b.hoop(right, (3.5, 6.0), (3.5, 13.0))
-    b.table("Shelf", 3.4, 8.3, 2.8)
-    b.row(4.6, 2.8, 3, 1.2)
-    return b, "A ring hangs on the swing's path: the ball that passes through it opens it on the way to the pins.", [
-        cut(b, left, 60, 0.4)]
-
-
 def small_mini_balls(b):
     b.stage()
     slide = b.ramp("Slide", (-8.3, 6.0), (-3.0, 2.0))
@@ -877,14 +867,14 @@ LEVELS = [
     # 23-48
     small_tnt, small_spring, small_block, small_tnt_table, small_puncher, small_zone, small_gold_pin, small_blue_cube,
     small_car, small_block_x, small_spring_box, small_wood, small_roller, small_balloon, small_lucky,
-    small_mini_balls, small_block_dy, small_tnt_chain, small_cannon_half, small_circle, small_heavy, small_wood_mini,
+    small_mini_balls, small_block_dy, small_tnt_chain, small_cannon_half, late.late_ring, small_heavy, small_wood_mini,
     small_zone_up, small_cube_tnt, small_puncher_v, small_gold_table,
     # 49
     small_level49,
     # 50-66: two ropes cut apart, a V swung first and dropped later, the throw; a breather between
     small_tnt_v, late.late_twin_tables, small_block_two, late.late_twin_cube, late.late_car_table, late.late_drop_cube,
     small_balloon_high, late.late_twin_hoop, late.late_twin_mini, late.late_dy_ramp, small_roller_slide, late.late_twin_tnt,
-    late.late_twin_block_cube, late.late_throw_box, small_circle_swing, late.late_twin_gold, small_spring_v,
+    late.late_twin_block_cube, late.late_throw_box, late.late_ring_throw, late.late_twin_gold, small_spring_v,
     # 67-100: mostly two swipes or more, each at its moment or in its order
     late.late_zone_tnt, late.late_roller_tnt, late.late_twin_cross, small_tnt_order,
     M(small_gold_pin, "The gold pin on the crate from the other side: only the ball sets it off."), small_zone_v,
@@ -900,7 +890,7 @@ LEVELS = [
     late.late_twin_crosses,
     M(small_zone_v, "The zone shoots left: swing right for the shelf first, then drop it in."),
     late.late_roller_drop, late.late_twin_heavy,
-    M(small_circle_swing, "Through the ring from the right, and let go just after it."),
+    late.late_ring_tnt,
     M(small_spring_box, "The spring crate kicks the ball right onto the shelf."),
     late.late_twin_steps,
     M(small_puncher_v, "The punch from the right drives the ball through the block."),
