@@ -105,11 +105,9 @@ def late_twin_steps(b):
 
 def late_twin_high(b):
     (lo, li, ri, ro), low = twin_v(b, inner=2.8, outer=7.4, ball=(6.2, 7.0), hook_y=13.8, wall=6.0)
-    twin_pins(b, -1, low, 2, 1.2, inner=2.8)
-    twin_pins(b, 1, low, 2, 1.2, inner=2.8)
-    b.row(-4.2, FLOOR, 2, -1.1)
-    b.row(4.2, FLOOR, 2, 1.1)
-    return b, "Short Vs high up: each swing knocks its table's pins down onto the floor pins below.", [
+    twin_pins(b, -1, low, 3, 1.0, inner=2.8)
+    twin_pins(b, 1, low, 3, 1.0, inner=2.8)
+    return b, "Short Vs high up over tall tables: each swing clears its own table.", [
         cut(b, lo, 60, 0.5), cut(b, ro, 120, 0.5)]
 
 
@@ -185,6 +183,35 @@ def late_twin_block_cube(b):
     pieces.place(b, "BlueCube", "BlueCube", 3.4, low + 0.2)
     b.row(2.4, FLOOR, 3, 1.0)
     return b, "The left swing topples a block over its pins, the right one drops a blue cube on its own.", [
+        cut(b, lo, 60, 0.5), cut(b, ro, 120, 0.5)]
+
+
+def late_twin_blocks(b):
+    (lo, li, ri, ro), low = twin_v(b, inner=3.5, ball=(6.9, 4.3), hook_y=13.6)
+    top = low - 1.9
+    b.table("TableLeft", -5.2, -1.2, top)
+    b.table("TableRight", 1.2, 5.2, top)
+    for x, step in ((-4.5, 1.1), (4.5, -1.1)):
+        pieces.place(b, "Block", "Block (%d)" % (1 if x < 0 else 2), x, top + 1.55, angle=90)
+        b.row(x + step * 1.2, top, 2, step)
+    return b, "A block stands on each table in its swing's path: each falls over its own pins, one V at a time.", [
+        cut(b, lo, 60, 0.5), cut(b, ro, 120, 0.5)]
+
+
+def late_twin_cross_gold(b):
+    (lo, li, ri, ro), low = twin_v(b, inner=3.8, ball=(7.0, 3.6), hook_y=13.0, wall=5.0)
+    top = low - 1.9
+    b.table("TableLeft", -5.4, -1.8, top)
+    for x in (-4.8, -3.7, -2.6):
+        b.pin(x, top, frozen=True)
+    frozen = [Ref(p, "RigidBody") for p in b.targets.children]
+    pieces.place(b, "Block_X", "Block_X", -5.9, path_y(-3.8, low, -5.9, 13.0), fields={"allBowlings": frozen})
+    crate = low - 0.3
+    b.table("TableRight", 2.6, 5.6, crate - pieces.TNT_SIZE)
+    tnt(b, 4.2, crate - pieces.TNT_SIZE)
+    b.pin(4.2, crate, template="Pieces/GoldPin")
+    b.row(3.1, crate - pieces.TNT_SIZE, 1)
+    return b, "Frozen pins behind a cross on the left, a gold pin on a crate on the right: each V wakes its own side.", [
         cut(b, lo, 60, 0.5), cut(b, ro, 120, 0.5)]
 
 
@@ -459,8 +486,8 @@ def late_ring_tnt(b):
     b.stage()
     rope = ring_fall(b, -6.0, 13.8, 1.0, (-2.0, 5.0))
     b.cup("Pit", -5.0, 1.0, 1.6)
-    b.table("Shelf", 5.2, 8.3, -1.0)
-    tnt(b, 6.0, -1.0)
-    b.row(7.0, -1.0, 2, 0.9)
+    b.table("Shelf", 4.8, 8.3, -1.0)
+    tnt(b, 5.6, -1.0)
+    b.row(6.7, -1.0, 3, 0.75)
     return b, "Hooked by the ring, the ball swings right: let it go on the rise and it lands on the shelf's TNT.", [
         cut(b, rope, 60, 0.5)]

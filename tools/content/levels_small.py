@@ -584,17 +584,6 @@ def small_block_x_two(b):
         cut(b, ropes[1], 40, 0.5), cut(b, ropes[0], 90, 0.5)]
 
 
-def small_roller_slide(b):
-    b.stage()
-    pieces.place(b, "Roller", "Roller", -2.0, -2.5)
-    slide = b.ramp("Slide", (8.3, 4.0), (1.8, 0.0))
-    ball = b.ball_over(slide, 7.0)
-    rope = b.rope((7.0, 13.4), ball)
-    b.row(-5.6, FLOOR, 3, -1.1)
-    return b, "The slide feeds the roller; an arm on its way down bats the ball into the pins.", [
-        cut(b, rope, 60, 0.5)]
-
-
 def small_lucky_v(b):
     b.flag("isLuckBoxLevel")
     b.stage()
@@ -680,20 +669,6 @@ def small_cannon_block(b):
     rope = b.rope((7.1, 13.4), ball)
     return b, "The cannon's balls stop at the wall: the pins need the ball on the right, down its slide.", [
         cut(b, rope, 60, 0.5)]
-
-
-def small_tnt_order(b):
-    b.stage()
-    b.table("Table", -3.0, 3.0, 0.0)
-    b.row(-1.8, 0.0, 4, 1.2)
-    tnt(b, 6.0, FLOOR)
-    b.row(4.4, FLOOR, 1)
-    left = b.ball(-6.6, 6.0)
-    right = b.ball(6.0, 3.0)
-    ropes = [b.rope((-6.6, 13.4), left), b.rope((6.0, 13.4), right)]
-    b.ramp("Slide", (-8.3, 2.0), (-3.0, 0.0))
-    return b, "Roll the left ball over the table first; the TNT on the right waits for the other ball.", [
-        cut(b, ropes[0], 40, 0.5), cut(b, ropes[1], 100, 0.5)]
 
 
 def small_zone_v(b):
@@ -873,10 +848,10 @@ LEVELS = [
     small_level49,
     # 50-66: two ropes cut apart, a V swung first and dropped later, the throw; a breather between
     small_tnt_v, late.late_twin_tables, small_block_two, late.late_twin_cube, late.late_car_table, late.late_drop_cube,
-    small_balloon_high, late.late_twin_hoop, late.late_twin_mini, late.late_dy_ramp, small_roller_slide, late.late_twin_tnt,
+    small_balloon_high, late.late_twin_hoop, late.late_twin_mini, late.late_dy_ramp, late.late_twin_blocks, late.late_twin_tnt,
     late.late_twin_block_cube, late.late_throw_box, late.late_ring_throw, late.late_twin_gold, small_spring_v,
     # 67-100: mostly two swipes or more, each at its moment or in its order
-    late.late_zone_tnt, late.late_roller_tnt, late.late_twin_cross, small_tnt_order,
+    late.late_zone_tnt, late.late_roller_tnt, late.late_twin_cross, late.late_twin_cross_gold,
     M(small_gold_pin, "The gold pin on the crate from the other side: only the ball sets it off."), small_zone_v,
     late.late_twin_lucky, small_cube_swing, late.late_twin_wood, small_block_x_swing, late.late_twin_block,
     late.late_roller_low, late.late_twin_cubes, late.late_twin_raised,
