@@ -54,7 +54,7 @@ const Showcase kShowcases[] = {
     {"Roller", LevelType::Small, NoCheck},        {"Balloon", LevelType::Small, NoCheck},
     {"Car", LevelType::Small, NoCheck},           {"WoodBox", LevelType::Small, NoCheck},
     {"MiniBall", LevelType::Small, NoCheck},      {"BlockDy", LevelType::Small, LuckyBoxTaken},
-    {"Circle", LevelType::Small, CircleHooked},
+    {"Circle", LevelType::Small, CircleHooked},   {"RopeOnBox", LevelType::Small, NoCheck},
 };
 
 std::string TemplateOf(const Showcase& s) { return std::string("Showcase/") + s.name; }
@@ -162,6 +162,57 @@ TEST_F(PieceMotionTest, ACrushedWoodBoxSwingsItsPlankAboutTheHinge) {
   EXPECT_LE(worst, 0.05f) << "the far end left its circle about the hinge by " << worst * 100 << "%";
   EXPECT_LT(lowest, start.y - half) << "the plank did not swing down: its end went from y " << start.y << " to "
                                     << lowest;
+}
+
+// A cut rope's end falls onto the box below it and lies on its top: no
+// particle over the box ever gets below the top, and the end comes to rest at
+// the rope's half thickness above it.
+TEST_F(PieceMotionTest, ACutRopesEndRestsOnTheBoxBelowIt) {
+  StartGameScene(LevelName{LevelType::Small, 1}, "Showcase/RopeOnBox");
+  Transform* box = level()->transform()->Find("Box");
+  ASSERT_NE(box, nullptr);
+  const BoxCollider* collider = box->GetComponent<BoxCollider>();
+  ASSERT_NE(collider, nullptr);
+  const vec3 half = collider->size() / 2.0f;
+  const float top = box->TransformPoint(collider->center() + vec3(0, half.y, 0)).y;
+  const float left = box->TransformPoint(collider->center() - vec3(half.x, 0, 0)).x;
+  const float right = box->TransformPoint(collider->center() + vec3(half.x, 0, 0)).x;
+  // The rope whose hook stands over the box.
+  Rope* rope = nullptr;
+  for (Rope3D* item : Ropes(level()))
+    if (Rope* r = item->rope; r && r->ParticleWorldPosition(r->particles().front()).x < right) rope = r;
+  ASSERT_NE(rope, nullptr);
+  const size_t whole = rope->elements().size();
+  ScriptParseResult parsed = ScriptedInput::LoadFile(AssetsDir() + "/scripts/Showcase/RopeOnBox.txt");
+  ASSERT_TRUE(parsed.ok()) << parsed.error;
+  ScriptedInput::Attach(*scene, std::move(parsed.script));
+  ASSERT_TRUE(RunUntil([&] { return rope->elements().size() < whole; }, 60 * 3)) << "the swipe never cut the rope";
+  const auto end = [&] { return rope->ParticleWorldPosition(rope->elements().back().particle2); };
+  float lowest = 1e9f;
+  vec3 deepest(0);
+  for (int i = 0; i < 120; ++i) {
+    Frames(1);
+    // The hook's part only: the particles cut off with the ball fall free.
+    for (const RopeElement& e : rope->elements()) {
+      const vec3 at = rope->ParticleWorldPosition(e.particle2);
+      if (at.x > left && at.x < right && at.y < lowest) {
+        lowest = at.y;
+        deepest = at;
+      }
+    }
+  }
+  const vec3 settled = end();
+  const float halfThickness = rope->thickness / 2;
+  EXPECT_GE(lowest, top - 0.02f) << "a particle over the box went down to y " << lowest << " at x " << deepest.x
+                                 << ", below the box's top at y " << top;
+  EXPECT_NEAR(settled.y, top + halfThickness, 0.05f)
+      << "2 s after the cut the end should lie on the box's top at y " << top << " (at the rope's half thickness "
+      << halfThickness << "); it is at x " << settled.x << ", y " << settled.y;
+  EXPECT_TRUE(settled.x > left && settled.x < right)
+      << "the cut end should lie on the box (x " << left << " to " << right << "), it is at x " << settled.x;
+  Frames(30);
+  EXPECT_LE(glm::distance(end(), settled), 0.05f)
+      << "the end slid on from " << settled.x << ", " << settled.y << " to " << end().x << ", " << end().y;
 }
 
 }  // namespace

@@ -324,6 +324,21 @@ def circle():
     return b, [cut()]
 
 
+@showcase("RopeOnBox")
+def rope_on_box():
+    # The ball hangs in a V over the pins; one swipe above it cuts both ropes.
+    # The left hook's part is a little longer than its hook is above the box,
+    # and it is cut over the box: its end falls onto the box and lies there
+    # (the play test of ropes that collide). A longer part, or a cut beyond
+    # the box's edge, swings its end on past the box.
+    b = LevelBuilder("Showcase_RopeOnBox", "Blue")
+    b.stage()
+    b.shelf("Box", -8.3, -1.5, 10.3, thickness=1.2)
+    b.hang(-0.2, 8.06, (-5.0, 13.0), (7.0, 13.0))
+    pin_row(b, (0.2, 1.4, 2.6))
+    return b, [cut(y=10.7)]
+
+
 def swipe_script(path, flags, swipes):
     lines = ["# Passes %s from a fresh store: pincut %s" % (path, flags),
              "# FRAME swipe X1 Y1 X2 Y2 FRAMES (world units on the level's plane)"]
