@@ -286,6 +286,43 @@ def late_twin_mini(b):
         cut(b, lo, 60, 0.5), cut(b, ro, 120, 0.5)]
 
 
+def late_twin_minis(b):
+    (lo, li, ri, ro), low = twin_v(b, inner=3.6, ball=(6.9, 3.8), hook_y=13.0, wall=3.8)
+    top = low - 1.9
+    b.table("TableLeft", -5.5, -0.9, top)
+    b.table("TableRight", 0.9, 5.5, top)
+    b.mini_balls([(-4.7, top + 0.67), (4.7, top + 0.67)])
+    b.row(-3.2, top, 2, 0.9)
+    b.row(3.2, top, 2, -0.9)
+    return b, "A mini ball waits on each table: each swing drives its own into its pins, one V at a time.", [
+        cut(b, lo, 60, 0.5), cut(b, ro, 120, 0.5)]
+
+
+def late_twin_cube_tnt(b):
+    (lo, li, ri, ro), low = twin_v(b, inner=3.4, ball=(6.8, 5.0), hook_y=13.6)
+    pieces.place(b, "BlueCube", "BlueCube", -3.4, low + 0.2)
+    b.row(-4.4, FLOOR, 3, 1.0)
+    top = low - 1.9
+    b.table("TableRight", 1.4, 5.4, top)
+    tnt(b, 4.8, top)
+    b.row(3.4, top, 2, -1.1)
+    return b, "The left swing drops a blue cube on the floor pins; the right one meets a TNT beside its pins.", [
+        cut(b, lo, 60, 0.5), cut(b, ro, 120, 0.5)]
+
+
+def late_twin_lucky_block(b):
+    b.flag("isLuckBoxLevel")
+    (lo, li, ri, ro), low = twin_v(b, inner=3.6, ball=(7.0, 4.4), hook_y=13.4)
+    twin_pins(b, -1, low, 3, 1.0, inner=3.6)
+    pieces.place(b, "LuckyBox", "LuckyBox", -5.7, path_y(-3.6, low, -5.7, 13.4) + 0.2)
+    top = low - 1.9
+    b.table("TableRight", 1.4, 5.3, top)
+    pieces.place(b, "Block", "Block", 4.6, top + 1.55, angle=90)
+    b.row(3.4, top, 2, -1.1)
+    return b, "A lucky box on the left swing, a block to topple on the right: two Vs, two swipes.", [
+        cut(b, lo, 60, 0.5), cut(b, ro, 120, 0.5)]
+
+
 def late_twin_wood(b):
     (lo, li, ri, ro), low = twin_v(b, inner=3.6, ball=(6.9, 4.6), hook_y=13.6, wall=3.0)
     top = low - 1.6 - pieces.WOOD_BOX

@@ -682,15 +682,6 @@ def small_zone_v(b):
         cut(b, right, 40, 0.5), cut(b, left, 300, 0.1, half=2.0, frames=4, check=False)]
 
 
-def small_cube_swing(b):
-    b.stage()
-    pieces.place(b, "BlueCube", "BlueCube", 3.8, 4.6)
-    _, (far, near) = b.hang(-4.0, 7.0, (-7.0, 11.0), (1.0, 13.6))
-    b.row(4.4, FLOOR, 3, 1.1)
-    b.cup("Pit", -3.0, -0.6, 1.6)
-    return b, "Swing the ball into the blue cube: knocked loose, it falls on the pins below.", [cut(b, far, 60, 0.5)]
-
-
 def small_block_x_swing(b):
     b.stage()
     _, (far, near) = b.hang(-5.0, 9.0, (-7.0, 12.0), (2.0, 13.5))
@@ -852,8 +843,8 @@ LEVELS = [
     late.late_twin_block_cube, late.late_throw_box, late.late_ring_throw, late.late_twin_gold, small_spring_v,
     # 67-100: mostly two swipes or more, each at its moment or in its order
     late.late_zone_tnt, late.late_roller_tnt, late.late_twin_cross, late.late_twin_cross_gold,
-    M(small_gold_pin, "The gold pin on the crate from the other side: only the ball sets it off."), small_zone_v,
-    late.late_twin_lucky, small_cube_swing, late.late_twin_wood, small_block_x_swing, late.late_twin_block,
+    late.late_twin_minis, small_zone_v,
+    late.late_twin_lucky, late.late_twin_cube_tnt, late.late_twin_wood, small_block_x_swing, late.late_twin_block,
     late.late_roller_low, late.late_twin_cubes, late.late_twin_raised,
     M(small_two_pendulums, "The two pendulums, the other way round: each let go over its own pins."),
     late.late_dy_twin, late.late_twin_high,
@@ -861,7 +852,7 @@ LEVELS = [
     M(small_car, "The car faces left now: the ball drops on it and it rolls into the pins."),
     late.late_twin_ten, late.late_box_tnt,
     M(small_tnt_v, "Swing left through the pins, and drop the ball on the TNT as it comes back."),
-    M(small_mini_balls, "The mini balls on the ledge, from the right: drive them down the chute."),
+    late.late_twin_lucky_block,
     late.late_twin_crosses,
     M(small_zone_v, "The zone shoots left: swing right for the shelf first, then drop it in."),
     late.late_roller_drop, late.late_twin_heavy,
