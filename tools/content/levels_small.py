@@ -844,8 +844,10 @@ LEVELS = [
     # 67-100: mostly two swipes or more, each at its moment or in its order
     late.late_zone_tnt, late.late_roller_tnt, late.late_twin_cross, late.late_twin_cross_gold,
     late.late_twin_minis, small_zone_v,
-    late.late_twin_lucky, late.late_twin_cube_tnt, late.late_twin_wood, small_block_x_swing, late.late_twin_block,
-    late.late_roller_low, late.late_twin_cubes, late.late_twin_raised,
+    M(small_block_dy, "The catcher rides the block from the other side, down through the lucky box."),
+    late.late_twin_cube_tnt, late.late_twin_wood, small_block_x_swing, late.late_twin_block,
+    late.late_roller_low,
+    M(small_balloon, "The wind blows right: cut the balloon loose and it sails through the pins."), late.late_twin_raised,
     M(small_two_pendulums, "The two pendulums, the other way round: each let go over its own pins."),
     late.late_dy_twin, late.late_twin_high,
     M(small_spring_v, "The V over the spring, mirrored: the low table first, then the spring."),
@@ -860,8 +862,8 @@ LEVELS = [
     M(small_spring_box, "The spring crate kicks the ball right onto the shelf."),
     late.late_twin_steps,
     M(small_puncher_v, "The punch from the right drives the ball through the block."),
-    M(small_block_dy, "The catcher rides the block from the other side, down through the lucky box."),
+    late.late_twin_lucky,
     M(small_balloon_high, "The wind blows left: the balloon sails through the pins, a ball finishes them."),
-    M(small_balloon, "The wind blows right: cut the balloon loose and it sails through the pins."),
+    late.late_twin_cubes,
 ]
 
