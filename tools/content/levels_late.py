@@ -5,7 +5,6 @@ family below builds the machine, each level puts its own pieces on it."""
 
 import math
 
-import levels_small
 import pieces
 from contentlib import Ref
 from levels import FLOOR, cut
@@ -327,7 +326,8 @@ def late_twin_wood(b):
     (lo, li, ri, ro), low = twin_v(b, inner=3.6, ball=(6.9, 4.6), hook_y=13.6, wall=3.0)
     top = low - 1.6 - pieces.WOOD_BOX
     b.table("TableLeft", -6.2, -1.6, top)
-    hinge, plank = levels_small.wood_box(b, -4.6, top)
+    from levels_small import wood_box  # here: levels_small lists these levels, so it imports this module first
+    hinge, plank = wood_box(b, -4.6, top)
     b.row(hinge + 0.9, plank, 2, 0.9)
     twin_pins(b, 1, low, 3, 1.1, inner=3.6)
     return b, "On the left the swing breaks a wood box and its plank tips the pins off; the right ball sweeps its table.", [
