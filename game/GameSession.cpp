@@ -48,6 +48,18 @@ bool ShowDebugPanel(Scene& scene) {
 
 nlohmann::json Vec(vec3 v) { return nlohmann::json::array({v.x, v.y, v.z}); }
 
+// The world x of a scene point: the report speaks world coordinates (the
+// level of TotalCount n at x = 50·n − 50, in doubles, as a float cannot hold
+// every slot), whatever the scene's origin.
+double WorldX(vec3 scenePoint) {
+  const Scene* scene = Scene::Active();
+  return double(scenePoint.x) + (scene ? scene->origin().x : 0.0);
+}
+
+nlohmann::json WorldVec(vec3 scenePoint) {
+  return nlohmann::json::array({WorldX(scenePoint), scenePoint.y, scenePoint.z});
+}
+
 std::string TextOf(const Ref<Text>& t) { return t ? t->text : std::string(); }
 
 }  // namespace
@@ -118,8 +130,8 @@ void AddGameReport(nlohmann::ordered_json& r) {
     for (TNT* tnt : level->GetItems<TNT>()) blasts += tnt->hasExploded() ? 1 : 0;
   r["blasts"] = blasts;
   r["level"] = level && lm ? nlohmann::json(lm->nowLevelPath) : nlohmann::json();
-  r["levelX"] = level ? level->transform()->position().x : 0.0f;
-  r["camera"] = cam ? Vec(cam->transform()->position()) : nlohmann::json();
+  r["levelX"] = level ? WorldX(level->transform()->position()) : 0.0;
+  r["camera"] = cam ? WorldVec(cam->transform()->position()) : nlohmann::json();
   r["cameraEuler"] = cam ? Vec(cam->transform()->localEulerAngles()) : nlohmann::json();
   r["pins"] =
       level ? nlohmann::json::array({level->NowPassLevelNum, level->PassLevelNum}) : nlohmann::json::array({0, 0});

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <type_traits>
 
 namespace pincut {
 namespace {
@@ -21,15 +22,14 @@ bool Word(const char*& p, const char* last, const char* word) {
   return true;
 }
 
-}  // namespace
-
-std::from_chars_result FloatFromCharsFallback(const char* first, const char* last, float& value) {
+template <class T>
+std::from_chars_result Fallback(const char* first, const char* last, T& value) {
   const char* p = first;
   const bool negative = p != last && *p == '-';
   if (negative) ++p;
   if (Word(p, last, "inf")) {
     Word(p, last, "inity");
-    value = negative ? -std::numeric_limits<float>::infinity() : std::numeric_limits<float>::infinity();
+    value = negative ? -std::numeric_limits<T>::infinity() : std::numeric_limits<T>::infinity();
     return {p, std::errc()};
   }
   if (Word(p, last, "nan")) {
@@ -38,7 +38,7 @@ std::from_chars_result FloatFromCharsFallback(const char* first, const char* las
       for (++q; q != last && (IsDigit(*q) || (Lower(*q) >= 'a' && Lower(*q) <= 'z') || *q == '_');) ++q;
       if (q != last && *q == ')') p = q + 1;
     }
-    value = negative ? -std::numeric_limits<float>::quiet_NaN() : std::numeric_limits<float>::quiet_NaN();
+    value = negative ? -std::numeric_limits<T>::quiet_NaN() : std::numeric_limits<T>::quiet_NaN();
     return {p, std::errc()};
   }
   int digits = 0;
@@ -58,10 +58,29 @@ std::from_chars_result FloatFromCharsFallback(const char* first, const char* las
   // strtof reads the same grammar from here on; the copy ends it where we did.
   const std::string text(first, p);
   errno = 0;
-  const float parsed = std::strtof(text.c_str(), nullptr);
+  const T parsed =
+      std::is_same_v<T, float> ? T(std::strtof(text.c_str(), nullptr)) : T(std::strtod(text.c_str(), nullptr));
   if (errno == ERANGE) return {p, std::errc::result_out_of_range};
   value = parsed;
   return {p, std::errc()};
+}
+
+}  // namespace
+
+std::from_chars_result FloatFromCharsFallback(const char* first, const char* last, float& value) {
+  return Fallback(first, last, value);
+}
+
+std::from_chars_result FloatFromCharsFallback(const char* first, const char* last, double& value) {
+  return Fallback(first, last, value);
+}
+
+std::from_chars_result FloatFromChars(const char* first, const char* last, double& value) {
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 170000
+  return FloatFromCharsFallback(first, last, value);
+#else
+  return std::from_chars(first, last, value);
+#endif
 }
 
 std::from_chars_result FloatFromChars(const char* first, const char* last, float& value) {

@@ -39,6 +39,20 @@ Scene::~Scene() {
 Scene* Scene::Active() { return g_active; }
 void Scene::MakeActive() { g_active = this; }
 
+void Scene::ShiftOrigin(const glm::dvec3& by, const std::function<bool(const SceneObject& root)>& stays) {
+  if (by == glm::dvec3(0)) return;
+  std::vector<const Transform*> moved;
+  for (const auto& root : roots_) {
+    if (root->IsDestroyed() || (stays && stays(*root))) continue;
+    Transform* t = root->transform();
+    t->SetPosition(vec3(glm::dvec3(t->position()) - by));
+    moved.push_back(t);
+  }
+  tweens_->ShiftOrigin(
+      by, [&moved](const Transform& root) { return std::find(moved.begin(), moved.end(), &root) != moved.end(); });
+  origin_ += by;
+}
+
 void Scene::Invoke(Component* c, const char* hook, const std::function<void()>& f) {
   try {
     f();

@@ -61,6 +61,18 @@ class Scene {
 
   void Tick(float frameSeconds);
 
+  // Where the scene's (0, 0, 0) stands in the world. Scene coordinates are
+  // world coordinates minus the origin, so that content far out along an axis
+  // is simulated and drawn near zero, where a float still resolves far below a
+  // millimetre; what speaks world coordinates to the outside (scripts,
+  // reports) adds it back.
+  const glm::dvec3& origin() const { return origin_; }
+  // Moves the origin by `by`: every root object except those `stays` keeps
+  // (screen-space UI) moves by -by, bodies and ropes with it and velocities
+  // kept, and so do the world positions the running tweens of those objects
+  // hold.
+  void ShiftOrigin(const glm::dvec3& by, const std::function<bool(const SceneObject& root)>& stays = {});
+
   // At the end of the current frame, or `delay` seconds of game time later.
   static void Destroy(SceneObject* object, float delay = 0);
   static void Destroy(Component* component, float delay = 0);
@@ -121,6 +133,7 @@ class Scene {
   std::vector<SceneSystem*> SystemsNow() const;
 
   Clock clock_;
+  glm::dvec3 origin_{0};
   std::unique_ptr<Scheduler> scheduler_;
   std::unique_ptr<TweenManager> tweens_;
   std::vector<std::shared_ptr<SceneObject>> roots_;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 
 namespace pincut {
@@ -24,7 +25,7 @@ void ScriptPlayer::Push(Step s) {
 ScriptPlayer::Step ScriptPlayer::SwipeStep(const Step& previous) const {
   const ScriptEvent& e = *previous.source;
   const int k = previous.index + 1;
-  const float t = float(k) / float(e.frames);
+  const double t = double(k) / double(e.frames);
   const Kind kind = k == e.frames ? Kind::Up : Kind::Move;
   Step s{e.frame + k, kind, &e, true, e.from + (e.to - e.from) * t};
   s.line = previous.line;
@@ -35,7 +36,7 @@ ScriptPlayer::Step ScriptPlayer::SwipeStep(const Step& previous) const {
 void ScriptPlayer::Expand() {
   for (size_t i = 0; i < script_.events.size(); ++i) {
     const ScriptEvent& e = script_.events[i];
-    auto step = [&](int64_t frame, Kind kind, bool world, vec2 point, int press, int index) {
+    auto step = [&](int64_t frame, Kind kind, bool world, glm::dvec2 point, int press, int index) {
       Step s{frame, kind, &e, world, point, press};
       s.line = i;
       s.index = index;
@@ -55,8 +56,8 @@ void ScriptPlayer::Expand() {
         step(e.frame, Kind::Touch, false, e.from, -1, 0);
         break;
       case ScriptAction::Key:
-        step(e.frame, Kind::KeyDown, false, vec2(0), -1, 0);
-        step(e.frame + 1, Kind::KeyUp, false, vec2(0), -1, 1);
+        step(e.frame, Kind::KeyDown, false, glm::dvec2(0), -1, 0);
+        step(e.frame + 1, Kind::KeyUp, false, glm::dvec2(0), -1, 1);
         break;
       case ScriptAction::Swipe:
         // Its later frames follow from this one as it plays.
@@ -65,8 +66,8 @@ void ScriptPlayer::Expand() {
       case ScriptAction::Press: {
         const int index = int(pressPoints_.size());
         pressPoints_.emplace_back();
-        step(e.frame, Kind::Down, false, vec2(0), index, 0);
-        step(e.frame + 1, Kind::Up, false, vec2(0), index, 1);
+        step(e.frame, Kind::Down, false, glm::dvec2(0), index, 0);
+        step(e.frame + 1, Kind::Up, false, glm::dvec2(0), index, 1);
         break;
       }
     }
@@ -85,13 +86,15 @@ std::optional<vec2> ScriptPlayer::ScreenPoint(const Step& s) {
     // The release goes where the press went, even if the control moved or went away since.
     return pressPoints_[size_t(s.press)];
   }
-  if (!s.world) return s.point;
+  if (!s.world) return vec2(s.point);
   const Camera* camera = Camera::main();
   if (!camera) {
     Log::Error(Where(s) + ": no main camera to place the swipe through");
     return std::nullopt;
   }
-  const vec3 screen = camera->WorldToScreenPoint(vec3(s.point, 0));
+  const Scene* scene = camera->gameObject()->scene();
+  const glm::dvec2 origin = scene ? glm::dvec2(scene->origin()) : glm::dvec2(0);
+  const vec3 screen = camera->WorldToScreenPoint(vec3(vec2(s.point - origin), 0));
   if (!std::isfinite(screen.x) || !std::isfinite(screen.y)) {
     Log::Error(Where(s) + ": the swipe point is not visible to the main camera");
     return std::nullopt;
@@ -125,7 +128,7 @@ std::vector<RawInputEvent> ScriptPlayer::Play(int64_t frame, bool phone) {
         break;
       }
       case Kind::Touch:
-        out.push_back(RawInputEvent::TouchEvent(s.source->fingerId, s.source->phase, s.point));
+        out.push_back(RawInputEvent::TouchEvent(s.source->fingerId, s.source->phase, vec2(s.point)));
         break;
       case Kind::KeyDown:
         out.push_back(RawInputEvent::KeyDown(s.source->key));

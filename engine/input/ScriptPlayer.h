@@ -28,7 +28,7 @@ class ScriptPlayer {
     Kind kind;
     const ScriptEvent* source;
     bool world = false;  // `point` is on the z = 0 plane
-    vec2 point{0};
+    glm::dvec2 point{0};
     int press = -1;  // index of the press whose target point this step uses
     // Steps due in one frame play in the order of their lines, and a line's
     // own steps in their order.

@@ -45,11 +45,13 @@ int64_t Integer(std::string_view token, int64_t minimum, const char* what) {
   return v;
 }
 
-float Number(std::string_view token) {
-  float v = 0;
+double Number(std::string_view token) {
+  double v = 0;
   auto [end, ec] = FloatFromChars(token.data(), token.data() + token.size(), v);
   if (ec != std::errc() || end != token.data() + token.size()) throw LineError{Quote(token) + " is not a number"};
-  if (!std::isfinite(v)) throw LineError{Quote(token) + " is not a finite number"};
+  // Beyond a float's range no screen or scene point can take it.
+  if (!std::isfinite(v) || std::abs(v) > double(std::numeric_limits<float>::max()))
+    throw LineError{Quote(token) + " is not a finite number"};
   return v;
 }
 
@@ -85,7 +87,7 @@ ScriptEvent ParseLine(std::string_view line, const std::vector<std::string_view>
   if (verb == "down" || verb == "move" || verb == "up") {
     e.action = verb == "down" ? ScriptAction::Down : verb == "move" ? ScriptAction::Move : ScriptAction::Up;
     Expect(t, 4, verb == "down" ? "down X Y" : verb == "move" ? "move X Y" : "up X Y");
-    e.from = vec2(Number(t[2]), Number(t[3]));
+    e.from = glm::dvec2(Number(t[2]), Number(t[3]));
   } else if (verb == "touch") {
     e.action = ScriptAction::Touch;
     Expect(t, 6, "touch FINGER began|moved|stationary|ended X Y");
@@ -93,7 +95,7 @@ ScriptEvent ParseLine(std::string_view line, const std::vector<std::string_view>
     if (finger > std::numeric_limits<int>::max()) throw LineError{Quote(t[2]) + " is too large a finger id"};
     e.fingerId = int(finger);
     e.phase = Phase(t[3]);
-    e.from = vec2(Number(t[4]), Number(t[5]));
+    e.from = glm::dvec2(Number(t[4]), Number(t[5]));
   } else if (verb == "key") {
     e.action = ScriptAction::Key;
     Expect(t, 3, "key escape");
@@ -101,8 +103,8 @@ ScriptEvent ParseLine(std::string_view line, const std::vector<std::string_view>
   } else if (verb == "swipe") {
     e.action = ScriptAction::Swipe;
     Expect(t, 7, "swipe X1 Y1 X2 Y2 FRAMES");
-    e.from = vec2(Number(t[2]), Number(t[3]));
-    e.to = vec2(Number(t[4]), Number(t[5]));
+    e.from = glm::dvec2(Number(t[2]), Number(t[3]));
+    e.to = glm::dvec2(Number(t[4]), Number(t[5]));
     const int64_t frames = Integer(t[6], 1, "a swipe length in frames (1, 2, ...)");
     if (frames > 1'000'000) throw LineError{Quote(t[6]) + " frames is too long a swipe"};
     e.frames = int(frames);

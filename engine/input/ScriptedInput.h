@@ -23,6 +23,7 @@ class Scene;
 //   FRAME swipe X1 Y1 X2 Y2 FRAMES        world units on the z = 0 plane: press at
 //                           FRAME, a straight drag, release FRAMES frames later;
 //                           each point goes through the main camera of its own frame
+//                           (world points are taken less the scene's origin)
 //   FRAME press NAME        down at FRAME and up at FRAME + 1 at the centre of
 //                           the control NAME (a name or path; rest of the line)
 // Points off the screen are valid. On a phone platform there is no mouse: down,
@@ -32,8 +33,10 @@ enum class ScriptAction { Down, Move, Up, Touch, Key, Swipe, Press };
 struct ScriptEvent {
   int64_t frame = 0;
   ScriptAction action = ScriptAction::Down;
-  vec2 from{0};  // the screen point, or the swipe's world start (x, y)
-  vec2 to{0};    // the swipe's world end
+  // The screen point, or the swipe's world start (x, y); in doubles, as a
+  // world point far out on an axis has more digits than a float holds.
+  glm::dvec2 from{0};
+  glm::dvec2 to{0};  // the swipe's world end
   int fingerId = 0;
   TouchPhase phase = TouchPhase::Began;
   KeyCode key = KeyCode::None;

@@ -57,6 +57,11 @@ int TweenManager::Count() const {
   return int(std::count_if(tweens_.begin(), tweens_.end(), [](auto& s) { return !s->Over(); }));
 }
 
+void TweenManager::ShiftOrigin(const glm::dvec3& by, const std::function<bool(const Transform& root)>& moved) {
+  for (const auto& s : tweens_)
+    if (!s->Over() && s->driver) s->driver->ShiftOrigin(by, moved);
+}
+
 void TweenManager::Advance() {
   if (advancing_) return;
   const double gameDelta = clock_.deltaTime;

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -24,6 +25,9 @@ class TweenManager {
 
   // Starts a tween of `driver`. `target` (may be null) ends it silently when destroyed.
   TweenHandle Start(std::unique_ptr<TweenDriver> driver, Object* target, float duration);
+
+  // Hands a move of the scene's origin to every tween that has not ended.
+  void ShiftOrigin(const glm::dvec3& by, const std::function<bool(const Transform& root)>& moved);
 
   // Tweens that have not ended.
   int Count() const;

@@ -5,12 +5,14 @@
 #include <functional>
 #include <memory>
 
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/tween/Tween.h"
 
 namespace pincut {
 
 class TweenManager;
+class Transform;
 
 // What a tween moves. Begin reads the start value; Apply writes the value at
 // eased progress e (0 = start, 1 = end). Both are called only while the target
@@ -20,6 +22,9 @@ class TweenDriver {
   virtual ~TweenDriver() = default;
   virtual void Begin() = 0;
   virtual void Apply(float e) = 0;
+  // The scene's origin moved by `by` (Scene::ShiftOrigin): a driver that holds
+  // world positions of a target below a moved root holds them minus `by`.
+  virtual void ShiftOrigin(const glm::dvec3& /*by*/, const std::function<bool(const Transform& root)>& /*moved*/) {}
 };
 
 struct TweenState {

@@ -44,6 +44,15 @@ class VectorDriver : public TweenDriver {
     if (Transform* t = target_.get()) from_ = Read(*t);
   }
 
+  void ShiftOrigin(const glm::dvec3& by, const std::function<bool(const Transform& root)>& moved) override {
+    Transform* t = target_.get();
+    if (!t || property_ == VectorProperty::LocalScale || !moved(*t->root())) return;
+    // A root's local position is its world position.
+    if (property_ == VectorProperty::LocalPosition && t->parent()) return;
+    from_ = vec3(glm::dvec3(from_) - by);
+    to_ = vec3(glm::dvec3(to_) - by);
+  }
+
   void Apply(float e) override {
     Transform* t = target_.get();
     if (!t) return;
@@ -132,6 +141,11 @@ class ShakeDriver : public TweenDriver {
 
   void Begin() override {
     if (Transform* t = target_.get()) origin_ = t->localPosition();
+  }
+
+  void ShiftOrigin(const glm::dvec3& by, const std::function<bool(const Transform& root)>& moved) override {
+    Transform* t = target_.get();
+    if (t && !t->parent() && moved(*t)) origin_ = vec3(glm::dvec3(origin_) - by);
   }
 
   void Apply(float e) override {

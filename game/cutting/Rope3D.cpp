@@ -18,6 +18,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelManager.h"
+#include "game/flow/LevelSlot.h"
 #include "game/flow/Qt.h"
 #include "game/pieces/Ball.h"
 #include "game/ui/UIManager.h"
@@ -111,8 +112,8 @@ void Rope3D::Cut() {
   if (Rope* r = rope; r && r->gameObject()->activeInHierarchy()) {
     const RopeSolver* solver = r->solver();
     const int total = GameManager::Instance ? GameManager::Instance->nowLevelData.TotalCount() : 1;
-    // In 64 bits: a huge level count must not wrap the slot to a negative one.
-    const float offset = float((int64_t(total) - 1) * 50);
+    // The slot as the scene holds it (near its origin): the swipe points are scene points.
+    const float offset = LevelSlot::SceneX(total);
     const auto& elements = r->elements();
     for (int i = 0; solver && i < int(elements.size()); ++i) {
       const vec4 p1 = solver->positions()[elements[i].particle1];

@@ -12,6 +12,7 @@
 #include "game/data/UserData.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelManager.h"
+#include "game/flow/LevelSlot.h"
 #include "game/ui/UIManager.h"
 
 namespace pincut {
@@ -45,7 +46,7 @@ void GameManager::Start() {
   levelManager->LoadLevel(nowLevelData);
   if (Camera* cam = Camera::main()) {
     vec3 p = cam->transform()->position();
-    p.x = 50.0f * float(nowLevelData.TotalCount()) - 50.0f;
+    p.x = LevelSlot::SceneX(nowLevelData.TotalCount());
     cam->transform()->SetPosition(p);
   }
 }
@@ -86,6 +87,9 @@ Routine GameManager::IE_PassLevel() {
   const bool endsOnScreen = (level && level->isBossLevel) || nowLevelData.NowLevelType() == LevelType::Reward;
   if (!endsOnScreen) {
     co_await Wait::Seconds(0.8);
+    // A shake still running would put the camera back at a rest that the
+    // load's origin move has since left behind: it ends now, at its rest.
+    tweer.Kill(true);
     nowLevelData.PassLevel();
     levelManager->LoadLevel(nowLevelData);
     isMoveCameraing = true;
@@ -98,7 +102,7 @@ Routine GameManager::IE_PassLevel() {
                 isMayInput = true;
                 levelManager->UnLoadLevel();
                 if (Camera* c = Camera::main()) {
-                  c->transform()->SetPosition(vec3(50.0f * float(nowLevelData.TotalCount()) - 50.0f, 11.2f, -33.31f));
+                  c->transform()->SetPosition(vec3(LevelSlot::SceneX(nowLevelData.TotalCount()), 11.2f, -33.31f));
                   c->transform()->SetLocalEulerAngles(vec3(12.138f, 0, 0));
                 }
                 if (Scissor::Instance) Scissor::Instance->UnLock();
@@ -137,7 +141,7 @@ void GameManager::StartOver() {
   levelManager->StartOver();
   levelManager->LoadLevel(nowLevelData);
   if (Camera* cam = Camera::main()) {
-    cam->transform()->SetPosition(vec3(50.0f * float(nowLevelData.TotalCount()) - 50.0f, 11.2f, -33.31f));
+    cam->transform()->SetPosition(vec3(LevelSlot::SceneX(nowLevelData.TotalCount()), 11.2f, -33.31f));
     cam->transform()->SetLocalEulerAngles(vec3(12.138f, 0, 0));
   }
   if (Scissor::Instance) Scissor::Instance->UnLock();

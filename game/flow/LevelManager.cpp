@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Level.h"
+#include "game/flow/LevelSlot.h"
 #include "game/store/StoreUI.h"
 #include "game/ui/UIManager.h"
 
@@ -63,6 +64,9 @@ void LevelManager::LoadLevel(LevelStruct data) {
   } else {
     path = "Level/" + data.LoadTragetLevel();
   }
+  // Before the new level exists: the origin move carries the old one (still
+  // on show during the slide) and the camera, not the level about to play.
+  LevelSlot::Center(data.TotalCount());
   auto tpl = Resources::Load(path);
   if (!tpl) {
     const LevelType kind = gm && gm->testData.isTest ? gm->testData.ly : data.NowLevelType();
@@ -88,7 +92,7 @@ void LevelManager::LoadLevel(LevelStruct data) {
   if (ui) ui->UpdateLevelUI(data);
   nowLevel->OnUpdateBG();
 
-  nowLevel->transform()->SetPosition(vec3(50.0f * float(data.TotalCount()) - 50.0f, 0, 0));
+  nowLevel->transform()->SetPosition(vec3(LevelSlot::SceneX(data.TotalCount()), 0, 0));
   if (ui && ui->storeUI) ui->storeUI->UpdateSKIN();
   if (ui) ui->HideResetBtn();
   // The camera slide hides a checkpoint's hitch; play never waits for one.

@@ -68,8 +68,8 @@ class PlayThroughTest : public PlayTest {
   }
 
   // The level's walkthrough, as the level sees it in test mode (loaded in
-  // frame 1 at x = 0), moved to where and when this level was loaded.
-  void PlayWalkthroughOf(const LevelName& name, int64_t loadedAt, float levelX) {
+  // frame 1 at x = 0), moved to where (world x) and when this level was loaded.
+  void PlayWalkthroughOf(const LevelName& name, int64_t loadedAt, double levelX) {
     ScriptParseResult parsed = ScriptedInput::LoadFile(WalkthroughFile(name));
     ASSERT_TRUE(parsed.ok()) << parsed.error;
     for (ScriptEvent& e : parsed.script.events) {
@@ -179,7 +179,7 @@ TEST_F(PlayThroughTest, AFreshPlayerPassesEveryLevelToTotalCount146) {
     const bool holdsKey = !now->GetItems<ChestKey>().empty();
     const int keysBefore = UserData::NowKeyNumber();
 
-    PlayWalkthroughOf(*name, loadedAt - 1, now->transform()->position().x);
+    PlayWalkthroughOf(*name, loadedAt - 1, Report()["levelX"].get<double>());
     const int passesBefore = passes();
     ASSERT_TRUE(RunUntil(
         [&] {

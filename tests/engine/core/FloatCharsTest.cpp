@@ -17,19 +17,26 @@ struct FloatCase {
 
 class FloatFallback : public ::testing::TestWithParam<FloatCase> {};
 
-TEST_P(FloatFallback, AgreesWithTheStandardReader) {
-  const std::string text = GetParam().text;
+template <class T>
+void ExpectFallbackAgrees(const std::string& text, const char* type) {
   const char* first = text.data();
   const char* last = text.data() + text.size();
-  float expected = 12345, actual = 12345;
+  T expected = 12345, actual = 12345;
   const auto want = std::from_chars(first, last, expected);
   const auto got = FloatFromCharsFallback(first, last, actual);
-  EXPECT_EQ(got.ec, want.ec) << '"' << text << '"';
-  EXPECT_EQ(got.ptr - first, want.ptr - first) << '"' << text << '"';
+  EXPECT_EQ(got.ec, want.ec) << type << " \"" << text << '"';
+  EXPECT_EQ(got.ptr - first, want.ptr - first) << type << " \"" << text << '"';
   if (std::isnan(expected))
-    EXPECT_TRUE(std::isnan(actual)) << '"' << text << '"';
+    EXPECT_TRUE(std::isnan(actual)) << type << " \"" << text << '"';
   else
-    EXPECT_EQ(actual, expected) << '"' << text << '"';
+    EXPECT_EQ(actual, expected) << type << " \"" << text << '"';
+}
+
+// Scripts read their world points as doubles (a slot far out on the x axis
+// needs more than a float's digits), everything else as floats.
+TEST_P(FloatFallback, AgreesWithTheStandardReader) {
+  ExpectFallbackAgrees<float>(GetParam().text, "float");
+  ExpectFallbackAgrees<double>(GetParam().text, "double");
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, FloatFallback,
@@ -37,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, FloatFallback,
                              // plain numbers, fractions, exponents
                              FloatCase{"0"}, FloatCase{"-0"}, FloatCase{"1.5"}, FloatCase{"-9"}, FloatCase{".25"},
                              FloatCase{"4."}, FloatCase{"1e3"}, FloatCase{"2.5E-2"}, FloatCase{"7e+1"},
-                             FloatCase{"0.1"}, FloatCase{"123456789"}, FloatCase{"3.4028234e38"},
+                             FloatCase{"0.1"}, FloatCase{"123456789"}, FloatCase{"3.4028234e38"}, FloatCase{"10758.4"},
+                             FloatCase{"4999958.4"}, FloatCase{"1.7976931348623157e308"},
                              // where reading stops
                              FloatCase{"1e"}, FloatCase{"1e+"}, FloatCase{"2.5x"}, FloatCase{"1,5"}, FloatCase{"0x10"},
                              FloatCase{"1 2"}, FloatCase{"--1"}, FloatCase{"1.2.3"},
@@ -48,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, FloatFallback,
                              FloatCase{"inf"}, FloatCase{"-Infinity"}, FloatCase{"infin"}, FloatCase{"nan"},
                              FloatCase{"NaN(abc_1)"}, FloatCase{"nan(x"},
                              // out of range
-                             FloatCase{"1e39"}, FloatCase{"-1e400"}));
+                             FloatCase{"1e39"}, FloatCase{"-1e400"}, FloatCase{"1e-400"}));
 
 TEST(FloatChars, ReadsOnlyTheGivenRangeNotUpToATerminator) {
   const std::string text = "1.25e2";

@@ -29,12 +29,12 @@ TEST(ScriptParser, ReadsEveryKindOfLine) {
   EXPECT_EQ(r.script.fileName, "play.txt");
 
   EXPECT_EQ(e[0].action, ScriptAction::Down);
-  EXPECT_EQ(e[0].from, vec2(100, 200));
+  EXPECT_EQ(e[0].from, glm::dvec2(100, 200));
   EXPECT_EQ(e[0].line, 2);
   EXPECT_EQ(e[1].action, ScriptAction::Move);
-  EXPECT_EQ(e[1].from, vec2(120.5f, -30));
+  EXPECT_EQ(e[1].from, glm::dvec2(120.5f, -30));
   EXPECT_EQ(e[2].action, ScriptAction::Up);
-  EXPECT_EQ(e[2].from, vec2(99999, 1e4f));
+  EXPECT_EQ(e[2].from, glm::dvec2(99999, 1e4f));
   EXPECT_EQ(e[3].action, ScriptAction::Down);  // the late "2 down"
   EXPECT_EQ(e[3].frame, 2);
   EXPECT_EQ(e[3].line, 14);
@@ -46,14 +46,18 @@ TEST(ScriptParser, ReadsEveryKindOfLine) {
     EXPECT_EQ(e[size_t(4 + i)].phase, phases[i]);
   }
   EXPECT_EQ(e[5].fingerId, 1);
-  EXPECT_EQ(e[5].from, vec2(11, 12));
+  EXPECT_EQ(e[5].from, glm::dvec2(11, 12));
 
   EXPECT_EQ(e[9].action, ScriptAction::Key);
   EXPECT_EQ(e[9].key, KeyCode::Escape);
   EXPECT_EQ(e[10].action, ScriptAction::Swipe);
-  EXPECT_EQ(e[10].from, vec2(-5, 3));
-  EXPECT_EQ(e[10].to, vec2(5, 3.5f));
+  EXPECT_EQ(e[10].from, glm::dvec2(-5, 3));
+  EXPECT_EQ(e[10].to, glm::dvec2(5, 3.5f));
   EXPECT_EQ(e[10].frames, 12);
+  // A world point far out on the x axis keeps the digits a float would lose.
+  const ScriptParseResult far = ScriptedInput::Parse("1 swipe 4999958.4 0 4999955.6 0 4\n", "far.txt");
+  ASSERT_TRUE(far.ok()) << far.error;
+  EXPECT_NEAR(far.script.events[0].from.x - 4999950, 8.4, 1e-6);
   EXPECT_EQ(e[11].action, ScriptAction::Press);
   EXPECT_EQ(e[11].name, "Canvas/LevelDone/Next Btn (1)");
   EXPECT_EQ(e[11].frame, 10);
@@ -77,6 +81,7 @@ TEST(ScriptParser, AMalformedLineIsAnErrorNamingFileAndLineAndNothingIsKept) {
       {"1 down 1,5 2", 1, "\"1,5\" is not a number"},
       {"1 down nan 2", 1, "not a finite number"},
       {"1 down 2 inf", 1, "not a finite number"},
+      {"1 swipe 1e39 0 1 1 4", 1, "not a finite number"},
       {"1 touch -1 began 0 0", 1, "is not a finger id"},
       {"1 touch 0 pressed 0 0", 1, "\"pressed\" is not a touch phase"},
       {"1 touch 0 began 0", 1, "expected \"FRAME touch"},

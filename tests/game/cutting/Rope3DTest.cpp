@@ -246,12 +246,12 @@ TEST_F(Rope3DTest, RopesIgnoreTheSwipeOfAFingerHeldOverTheUnlockButNotThePause) 
 
 TEST_F(Rope3DTest, ParticlesAreShiftedIntoTheLevelsSlot) {
   Play({{"Rope3D (1)", -2}}, LevelType::Small, 3);
-  ASSERT_EQ(level()->transform()->position().x, 100);
+  ASSERT_EQ(World(level()->transform()->position()).x, 100);
   Rope3D* item = Items()[0];
-  Swipe({95, 7.2f}, {105, 7.2f});
+  Swipe(SceneOf({95, 7.2f}), SceneOf({105, 7.2f}));
   ASSERT_TRUE(UntilTorn());
   EXPECT_EQ(Elements(item), 5);
-  EXPECT_NEAR(Named("Effect/CutEffect")->transform()->position().x, 98, 1e-3);
+  EXPECT_NEAR(World(Named("Effect/CutEffect")->transform()->position()).x, 98, 1e-3);
 }
 
 TEST_F(Rope3DTest, APressThatBeginsOverAControlCutsNothing) {

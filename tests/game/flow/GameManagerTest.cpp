@@ -30,8 +30,9 @@ TEST_F(GameManagerTest, StartLoadsTheRecordsLevelInFrontOfTheCamera) {
   Frame();
   ASSERT_TRUE(level());
   EXPECT_EQ(lm->nowLevelPath, "Level/Small/2");
-  EXPECT_EQ(level()->transform()->position(), vec3(100, 0, 0));
-  EXPECT_EQ(CameraPosition(), vec3(100, 11.2f, -33.31f));
+  EXPECT_EQ(World(level()->transform()->position()), vec3(100, 0, 0));
+  EXPECT_EQ(World(CameraPosition()), vec3(100, 11.2f, -33.31f));
+  EXPECT_EQ(CameraPosition(), vec3(50, 11.2f, -33.31f)) << "a later slot plays one slot from the scene's zero";
   EXPECT_EQ(Application::targetFrameRate, 60);
   EXPECT_EQ(Application::qualityLevel, 5);
   EXPECT_EQ(GameManager::Instance.get(), gm);
@@ -43,7 +44,8 @@ TEST_F(GameManagerTest, LevelsStandFiftyUnitsApartByTheirTotalCount) {
   for (auto [total, x] : {std::pair{1, 0.0f}, {2, 50.0f}, {10, 450.0f}}) {
     gm->nowLevelData.TotalCount(total);
     lm->LoadLevel(gm->nowLevelData);
-    EXPECT_EQ(level()->transform()->position(), vec3(x, 0, 0)) << total;
+    EXPECT_EQ(World(level()->transform()->position()), vec3(x, 0, 0)) << total;
+    EXPECT_EQ(level()->transform()->position(), vec3(std::min(x, 50.0f), 0, 0)) << total << ", in the scene";
   }
 }
 
@@ -124,7 +126,7 @@ TEST_F(GameManagerTest, ABossLevelWaitsOnItsScreenUntilNextIsPressed) {
   EXPECT_EQ(level(), boss);
   EXPECT_EQ(gm->nowLevelData.TotalCount(), 4);
   EXPECT_EQ(gm->nowLevelData.NowLevelType(), LevelType::Boss);
-  EXPECT_EQ(CameraPosition().x, 150);
+  EXPECT_EQ(World(CameraPosition()).x, 150);
   EXPECT_FALSE(gm->isMayInput);
   EXPECT_EQ(gm->passLevelType, PassLevelType::Normal);
   EXPECT_EQ(UserData::CoinNum(), 30) << "the screen paid the level's coins";
@@ -134,8 +136,8 @@ TEST_F(GameManagerTest, ABossLevelWaitsOnItsScreenUntilNextIsPressed) {
   EXPECT_EQ(gm->nowLevelData.NowLevelType(), LevelType::Small);
   EXPECT_EQ(UserData::LevelTxtNum(), 2);
   EXPECT_EQ(lm->nowLevelPath, "Level/Small/1");
-  EXPECT_EQ(level()->transform()->position(), vec3(200, 0, 0));
-  EXPECT_EQ(CameraPosition(), vec3(200, 11.2f, -33.31f)) << "moved at once";
+  EXPECT_EQ(World(level()->transform()->position()), vec3(200, 0, 0));
+  EXPECT_EQ(World(CameraPosition()), vec3(200, 11.2f, -33.31f)) << "moved at once";
   EXPECT_TRUE(gm->isMayInput);
   EXPECT_FALSE(gm->isPause);
   EXPECT_FALSE(Shown(ui->LevelDonePANEL));

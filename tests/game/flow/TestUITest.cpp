@@ -81,7 +81,7 @@ TEST_F(TestUITest, BossWithFiveLoadsBossFiveAndLeavesTheOtherNumbers) {
   EXPECT_EQ(r.SmallCount(), 2);
   EXPECT_EQ(r.BossCount(), 1);
   EXPECT_EQ(r.TotalCount(), 4);
-  EXPECT_EQ(level()->transform()->position(), vec3(150, 0, 0));
+  EXPECT_EQ(World(level()->transform()->position()), vec3(150, 0, 0));
 }
 
 TEST_F(TestUITest, EmptyFieldLoadsTheStoredNumberOfTheChosenKind) {

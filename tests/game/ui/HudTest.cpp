@@ -86,10 +86,10 @@ TEST_F(HudTest, DeleteAllAsksThenErasesEverythingAndStartsOver) {
   UserData::IsEnableAudio(false);
   gm->nowLevelData.TotalCount(9);
   lm->RestLevel();
-  cameraObject->transform()->SetPosition(kCameraHome + vec3(400, 0, 0));
+  cameraObject->transform()->SetPosition(kCameraHome + vec3(level()->transform()->position().x, 0, 0));
   ui->GetLuckBox();
   ui->UpdateUserViewByData();
-  ASSERT_EQ(level()->transform()->position().x, 400);
+  ASSERT_EQ(World(level()->transform()->position()).x, 400);
 
   ui->deleteAllBtn->Press();
   EXPECT_TRUE(Shown(ui->deleteAllPanel)) << "one tap only asks";

@@ -70,8 +70,8 @@ TEST(PlanText, TheScriptParserReadsBackTheStrokesThePlanHolds) {
     const ScriptEvent& e = parsed.script.events[i];
     EXPECT_EQ(e.frame, plan.steps[i].frame);
     EXPECT_EQ(e.frames, kSwipeFrames);
-    EXPECT_EQ(e.from, plan.steps[i].swipe.from);
-    EXPECT_EQ(e.to, plan.steps[i].swipe.to);
+    EXPECT_EQ(vec2(e.from), plan.steps[i].swipe.from);
+    EXPECT_EQ(vec2(e.to), plan.steps[i].swipe.to);
   }
   Plan back;
   ASSERT_TRUE(Plan::Decode(plan.Encode(), back));
