@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Fields.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/routine/Routine.h"
 
@@ -53,6 +54,9 @@ class Component : public Object {
   virtual void OnCollisionEnter(const Collision&) {}
   virtual void OnTriggerEnter(Collider*) {}
   virtual void OnDestroy() {}
+  // The scene's origin moved by `by` and this object with it (Scene::ShiftOrigin):
+  // a component that keeps world positions across frames keeps them minus `by`.
+  virtual void OnOriginShift(const glm::dvec3& /*by*/) {}
 
   // Calls by name from outside the code: animation events, the methods that
   // content wires to buttons, and messages from the host app. A component

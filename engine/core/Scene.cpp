@@ -47,9 +47,14 @@ void Scene::ShiftOrigin(const glm::dvec3& by, const std::function<bool(const Sce
     Transform* t = root->transform();
     t->SetPosition(vec3(glm::dvec3(t->position()) - by));
     moved.push_back(t);
+    for (Component* c : root->GetComponentsInChildren<Component>(true))
+      if (!c->IsDestroyed()) c->OnOriginShift(by);
   }
-  tweens_->ShiftOrigin(
-      by, [&moved](const Transform& root) { return std::find(moved.begin(), moved.end(), &root) != moved.end(); });
+  const auto isMoved = [&moved](const Transform& root) {
+    return std::find(moved.begin(), moved.end(), &root) != moved.end();
+  };
+  tweens_->ShiftOrigin(by, isMoved);
+  for (SceneSystem* system : SystemsNow()) system->OnOriginShift(*this, by, isMoved);
   origin_ += by;
 }
 

@@ -28,6 +28,10 @@ class SceneSystem {
   virtual void FixedStep(Scene&, float) {}
   // After end-of-frame destruction.
   virtual void Render(Scene&) {}
+  // The scene's origin moved by `by` (Scene::ShiftOrigin), and with it the
+  // roots `moved` names: what a system keeps in world space moves along.
+  virtual void OnOriginShift(Scene&, const glm::dvec3& /*by*/,
+                             const std::function<bool(const Transform& root)>& /*moved*/) {}
   // Lower runs first.
   virtual int Order() const { return 0; }
 };
@@ -70,7 +74,8 @@ class Scene {
   // Moves the origin by `by`: every root object except those `stays` keeps
   // (screen-space UI) moves by -by, bodies and ropes with it and velocities
   // kept, and so do the world positions the running tweens of those objects
-  // hold.
+  // hold; their components hear of it (Component::OnOriginShift) for the
+  // world positions they keep themselves.
   void ShiftOrigin(const glm::dvec3& by, const std::function<bool(const SceneObject& root)>& stays = {});
 
   // At the end of the current frame, or `delay` seconds of game time later.

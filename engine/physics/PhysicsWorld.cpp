@@ -636,6 +636,19 @@ void PhysicsWorld::DropJoint(detail::JointRecord& rec) {
   rec.a = rec.b = nullptr;
 }
 
+void PhysicsWorld::OnOriginShift(Scene&, const glm::dvec3& by,
+                                 const std::function<bool(const Transform& root)>& moved) {
+  for (auto& r : joints_) {
+    detail::JointRecord& rec = *r;
+    if (!rec.framesValid || rec.named || !moved(*rec.joint->transform()->root())) continue;
+    const btVector3 at = rec.objectFrameB.getOrigin();
+    rec.objectFrameB.setOrigin(
+        btVector3(btScalar(double(at.x()) - by.x), btScalar(double(at.y()) - by.y), btScalar(double(at.z()) - by.z)));
+    // Made again at the next sync, on the moved frame, with the bodies' moved poses.
+    if (rec.constraint) DropJoint(rec);
+  }
+}
+
 void PhysicsWorld::CaptureJointFrames(detail::JointRecord& rec) {
   const Transform* ta = rec.a->body->transform();
   const btTransform poseA = ToBt(ta->position(), ta->rotation());

@@ -48,6 +48,9 @@ class PhysicsWorld : public SceneSystem {
 
   void FixedStep(Scene& scene, float stepSeconds) override;
   int Order() const override { return 100; }
+  // A joint to the world holds its body at a world point: it moves with the origin.
+  void OnOriginShift(Scene& scene, const glm::dvec3& by,
+                     const std::function<bool(const Transform& root)>& moved) override;
 
   vec3 gravity() const { return gravity_; }
   void SetGravity(vec3 g);

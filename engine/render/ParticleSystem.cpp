@@ -194,4 +194,10 @@ vec3 ParticleSystem::WorldPosition(const Particle& p) const {
   return p.position;
 }
 
+// Particles simulated in the world stay where they are in it.
+void ParticleSystem::OnOriginShift(const glm::dvec3& by) {
+  if (simulationSpace != ParticleSpace::World) return;
+  for (Particle& p : particles_) p.position = vec3(glm::dvec3(p.position) - by);
+}
+
 }  // namespace pincut

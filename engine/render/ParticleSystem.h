@@ -126,6 +126,7 @@ class ParticleSystem : public Component {
   void OnEnable() override;
   void OnDisable() override;
   void Update() override;
+  void OnOriginShift(const glm::dvec3& by) override;
 
  private:
   void EmitOne();

@@ -9,11 +9,6 @@ namespace pincut::LevelSlot {
 namespace {
 constexpr int64_t kSlotWidth = 50;
 
-// The first slot stays at the scene's zero, as a new player's first level
-// always stood; every later one one slot width to its right, so that the
-// slide from the first level to the second moves no origin.
-double PlayX(int totalCount) { return totalCount <= 1 ? 0.0 : double(kSlotWidth); }
-
 double OriginX() {
   const Scene* scene = Scene::Active();
   return scene ? scene->origin().x : 0.0;
@@ -27,7 +22,7 @@ float SceneX(int totalCount) { return float(WorldX(totalCount) - OriginX()); }
 void Center(int totalCount) {
   Scene* scene = Scene::Active();
   if (!scene) return;
-  const double by = WorldX(totalCount) - OriginX() - PlayX(totalCount);
+  const double by = WorldX(totalCount) - OriginX();
   // The canvas and what hangs below it are laid out on the screen, not in the world.
   scene->ShiftOrigin(glm::dvec3(by, 0, 0),
                      [](const SceneObject& root) { return root.GetComponent<RectTransform>() != nullptr; });

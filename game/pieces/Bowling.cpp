@@ -15,6 +15,13 @@ void Bowling::Fields(FieldVisitor& v) {
 
 void Bowling::OnReset() { LevelItem::OnReset(); }
 
+// A pin counts as knocked by how far it left its place in the world, not by
+// how far the scene's origin moved under it.
+void Bowling::OnOriginShift(const glm::dvec3& by) {
+  LevelItem::OnOriginShift(by);
+  OrainPos = vec3(glm::dvec3(OrainPos) - by);
+}
+
 void Bowling::Start() {
   a = 0;
   GameManager* gm = GameManager::Instance;

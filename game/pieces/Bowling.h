@@ -13,6 +13,7 @@ class Bowling : public LevelItem {
   void Start() override;
   void FixedUpdate() override;
   void OnReset() override;
+  void OnOriginShift(const glm::dvec3& by) override;
   void CheckState();
 
   bool knocked() const { return isKnock; }

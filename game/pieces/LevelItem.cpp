@@ -19,4 +19,7 @@ void LevelItem::OnReset() {
   transform()->SetLocalScale(Scale);
 }
 
+// Where the piece stood is a world position: it moves with the origin.
+void LevelItem::OnOriginShift(const glm::dvec3& by) { Pos = vec3(glm::dvec3(Pos) - by); }
+
 }  // namespace pincut

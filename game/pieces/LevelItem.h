@@ -17,6 +17,7 @@ class LevelItem : public Component {
   void Fields(FieldVisitor& v) override;
   void OnInit();
   virtual void OnReset();
+  void OnOriginShift(const glm::dvec3& by) override;
 };
 
 }  // namespace pincut

@@ -583,12 +583,13 @@ class GameTest : public ::testing::Test {
   // --- reading ------------------------------------------------------------
 
   Level* level() const { return lm ? lm->nowLevel.get() : nullptr; }
-  vec3 CameraPosition() const { return cameraObject->transform()->position(); }
   // A scene point where the world has it (the scene's origin added): the
   // record and the report place the level of TotalCount n at x = 50·n − 50,
-  // the scene keeps the level in play near its own zero.
+  // the scene keeps the level in play at its own zero.
   vec3 World(vec3 scenePoint) const { return vec3(glm::dvec3(scenePoint) + scene->origin()); }
   vec2 SceneOf(vec2 worldPoint) const { return vec2(glm::dvec2(worldPoint) - glm::dvec2(scene->origin())); }
+  // In the world's coordinates, as the record places the levels.
+  vec3 CameraPosition() const { return World(cameraObject->transform()->position()); }
   static bool Shown(SceneObject* o) { return o && o->activeSelf(); }
   template <class T>
   static bool Shown(const Ref<T>& r) {

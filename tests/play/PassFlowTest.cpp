@@ -41,7 +41,7 @@ TEST_F(PassFlowTest, KnockedPinsPassTheFirstLevelAndTheCameraSlidesToTheNext) {
   ASSERT_TRUE(RunUntil([&] { return level() != first.get(); }, 60));
   Ref<Level> second = level();
   EXPECT_EQ(lm()->nowLevelPath, "Level/Small/2");
-  EXPECT_EQ(second->transform()->position(), vec3(50, 0, 0));
+  EXPECT_EQ(World(second->transform()->position()), vec3(50, 0, 0));
   EXPECT_TRUE(first) << "the old level stays for the slide";
   float lastX = CameraPosition().x;
   bool sawMidway = false;

@@ -65,7 +65,13 @@ inline LevelManager* lm() { return gm() ? gm()->levelManager.get() : nullptr; }
 inline Level* level() { return lm() ? lm()->nowLevel.get() : nullptr; }
 inline int passes() { return gm() ? gm()->passCount : 0; }
 inline bool levelDone() { return ui() && ui()->LevelDonePANEL && ui()->LevelDonePANEL->activeSelf(); }
-inline vec3 CameraPosition() { return Camera::main()->transform()->position(); }
+// In the world's coordinates (the scene's origin added), as the record places
+// the level of TotalCount n at x = 50·n − 50; the scene keeps it at its zero.
+inline vec3 World(vec3 scenePoint) {
+  const Scene* scene = Scene::Active();
+  return scene ? vec3(glm::dvec3(scenePoint) + scene->origin()) : scenePoint;
+}
+inline vec3 CameraPosition() { return World(Camera::main()->transform()->position()); }
 
 inline std::vector<Bowling*> Pins(Level* l) { return l ? l->GetItems<Bowling>() : std::vector<Bowling*>(); }
 inline std::vector<Rope3D*> Ropes(Level* l) { return l ? l->GetItems<Rope3D>() : std::vector<Rope3D*>(); }

@@ -147,8 +147,9 @@ TEST_F(PieceMotionTest, ACrushedWoodBoxSwingsItsPlankAboutTheHinge) {
   RigidBody* plank = box->hingineLinkBlocks[0];
   ASSERT_NE(plank, nullptr);
   const float half = plank->GetComponent<BoxCollider>()->size().x / 2;
-  const auto farEnd = [&] { return plank->transform()->TransformPoint(vec3(half, 0, 0)); };
-  const vec3 hinge = plank->transform()->TransformPoint(vec3(-half, 0, 0));
+  // In the world: the level passes on the way and the scene's origin moves.
+  const auto farEnd = [&] { return World(plank->transform()->TransformPoint(vec3(half, 0, 0))); };
+  const vec3 hinge = World(plank->transform()->TransformPoint(vec3(-half, 0, 0)));
   const vec3 start = farEnd();
   PlayScript(std::to_string(frame() + 5) + " swipe -9 9 9 9 12");
   ASSERT_TRUE(RunUntil([&] { return !plank->isKinematic(); }, 60 * 5)) << "the ball never crushed the box";

@@ -77,6 +77,21 @@ const JointRow kJointRows[] = {
        EXPECT_LT(worst, 0.02f) << "far end left its circle by " << worst;
        EXPECT_TRUE(p.hinge->isJoined());
      }},
+    {"AHingeToTheWorldMovesWithTheScenesOrigin",
+     [](PhysicsScene& s) {
+       // Mid-swing, as a passed level still swings while it slides away.
+       const Plank p = HingedPlank(s, vec3(0, 5, 0));
+       s.Step(20);
+       const vec3 shift(50, 0, 0);
+       s.scene.ShiftOrigin(glm::dvec3(shift));
+       float worst = 0;
+       for (int i = 0; i < 80; ++i) {
+         s.Step(1);
+         worst = std::max(worst, std::abs(glm::distance(p.FarEnd(), p.pivot - shift) - 2.0f));
+       }
+       EXPECT_LT(worst, 0.02f) << "far end left its circle about the moved hinge by " << worst;
+       EXPECT_NEAR(glm::distance(p.hinge->worldAnchor(), p.pivot - shift), 0, 0.01f);
+     }},
     {"HingeLimitsStopTheSwing",
      [](PhysicsScene& s) {
        Plank p = HingedPlank(s, vec3(0, 5, 0));

@@ -391,7 +391,7 @@ TEST_F(Rope3DTest, CuttingTheRopesOfAPassedLevelIsNoLoss) {
     // Where the passed level's rope now counts as standing: the record has
     // moved on during the slide.
     const float x = window == 1 ? 48.0f : -2.0f;
-    Swipe({x - 3, 7.2f}, {x + 3, 7.2f});
+    Swipe(SceneOf({x - 3, 7.2f}), SceneOf({x + 3, 7.2f}));
     RunFor(0.3);
     EXPECT_EQ(passed->RopeCount, 0) << "torn";
     EXPECT_EQ(lm->cutLastRopeThenFaillLevelCount, 0);

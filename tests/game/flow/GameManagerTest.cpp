@@ -31,8 +31,8 @@ TEST_F(GameManagerTest, StartLoadsTheRecordsLevelInFrontOfTheCamera) {
   ASSERT_TRUE(level());
   EXPECT_EQ(lm->nowLevelPath, "Level/Small/2");
   EXPECT_EQ(World(level()->transform()->position()), vec3(100, 0, 0));
-  EXPECT_EQ(World(CameraPosition()), vec3(100, 11.2f, -33.31f));
-  EXPECT_EQ(CameraPosition(), vec3(50, 11.2f, -33.31f)) << "a later slot plays one slot from the scene's zero";
+  EXPECT_EQ(CameraPosition(), vec3(100, 11.2f, -33.31f));
+  EXPECT_EQ(level()->transform()->position(), vec3(0)) << "every slot plays at the scene's zero";
   EXPECT_EQ(Application::targetFrameRate, 60);
   EXPECT_EQ(Application::qualityLevel, 5);
   EXPECT_EQ(GameManager::Instance.get(), gm);
@@ -45,7 +45,7 @@ TEST_F(GameManagerTest, LevelsStandFiftyUnitsApartByTheirTotalCount) {
     gm->nowLevelData.TotalCount(total);
     lm->LoadLevel(gm->nowLevelData);
     EXPECT_EQ(World(level()->transform()->position()), vec3(x, 0, 0)) << total;
-    EXPECT_EQ(level()->transform()->position(), vec3(std::min(x, 50.0f), 0, 0)) << total << ", in the scene";
+    EXPECT_EQ(level()->transform()->position(), vec3(0)) << total << ", in the scene";
   }
 }
 
@@ -69,7 +69,7 @@ TEST_F(GameManagerTest, PassingASmallLevelSlidesTheCameraToTheNextLevel) {
   EXPECT_NEAR(loadedAt - passedAt, 0.8, 1.5 * kFrame);
   EXPECT_EQ(gm->nowLevelData.TotalCount(), 2);
   EXPECT_EQ(lm->nowLevelPath, "Level/Small/2");
-  EXPECT_EQ(level()->transform()->position(), vec3(50, 0, 0));
+  EXPECT_EQ(World(level()->transform()->position()), vec3(50, 0, 0));
   EXPECT_EQ(lm->lastLevel.get(), first);
   EXPECT_EQ(LevelCount(), 2) << "the old level stays for the slide";
   EXPECT_TRUE(gm->isMoveCameraing);
@@ -126,7 +126,7 @@ TEST_F(GameManagerTest, ABossLevelWaitsOnItsScreenUntilNextIsPressed) {
   EXPECT_EQ(level(), boss);
   EXPECT_EQ(gm->nowLevelData.TotalCount(), 4);
   EXPECT_EQ(gm->nowLevelData.NowLevelType(), LevelType::Boss);
-  EXPECT_EQ(World(CameraPosition()).x, 150);
+  EXPECT_EQ(CameraPosition().x, 150);
   EXPECT_FALSE(gm->isMayInput);
   EXPECT_EQ(gm->passLevelType, PassLevelType::Normal);
   EXPECT_EQ(UserData::CoinNum(), 30) << "the screen paid the level's coins";
@@ -137,7 +137,7 @@ TEST_F(GameManagerTest, ABossLevelWaitsOnItsScreenUntilNextIsPressed) {
   EXPECT_EQ(UserData::LevelTxtNum(), 2);
   EXPECT_EQ(lm->nowLevelPath, "Level/Small/1");
   EXPECT_EQ(World(level()->transform()->position()), vec3(200, 0, 0));
-  EXPECT_EQ(World(CameraPosition()), vec3(200, 11.2f, -33.31f)) << "moved at once";
+  EXPECT_EQ(CameraPosition(), vec3(200, 11.2f, -33.31f)) << "moved at once";
   EXPECT_TRUE(gm->isMayInput);
   EXPECT_FALSE(gm->isPause);
   EXPECT_FALSE(Shown(ui->LevelDonePANEL));
@@ -258,13 +258,13 @@ TEST_F(GameManagerTest, ARestartKeepsTheFailCountAndReloadsInPlace) {
   lm->cutLastRopeThenFaillLevelCount = 1;
   lm->nowLevelGetKeyTemp = 2;
   ui->isGetKey = true;
-  cameraObject->transform()->SetPosition(vec3(50, 3, 4));
+  cameraObject->transform()->SetPosition(vec3(level()->transform()->position().x, 3, 4));
   lm->RestLevel();
   EXPECT_EQ(LevelCount(), 1) << "the old copy went at once";
   ASSERT_TRUE(level());
   EXPECT_NE(level(), before);
   EXPECT_EQ(lm->nowLevelPath, "Level/Small/3");
-  EXPECT_EQ(level()->transform()->position(), vec3(50, 0, 0));
+  EXPECT_EQ(World(level()->transform()->position()), vec3(50, 0, 0));
   EXPECT_EQ(CameraPosition(), vec3(50, 11.2f, -33.31f));
   EXPECT_EQ(lm->cutLastRopeThenFaillLevelCount, 1);
   EXPECT_EQ(lm->nowLevelGetKeyTemp, 0);
@@ -290,7 +290,7 @@ TEST_F(GameManagerTest, TestModeLoadsItsLevelEveryTimeWhileTheRecordCountsOn) {
   EXPECT_EQ(gm->nowLevelData.BossId(), 2);
   EXPECT_EQ(UserData::LevelTxtNum(), 2);
   EXPECT_EQ(gm->nowLevelData.NowLevelType(), LevelType::Boss);
-  EXPECT_EQ(level()->transform()->position(), vec3(50, 0, 0));
+  EXPECT_EQ(World(level()->transform()->position()), vec3(50, 0, 0));
   EXPECT_EQ(UserData::CoinNum(), 30);
   EXPECT_EQ(LevelStruct().NowLevelType(), LevelType::Small) << "the store keeps the player's own kind";
   EXPECT_FALSE(Preferences::HasKey(Qt::ToPrefs("NowLevelType")));
@@ -319,7 +319,7 @@ TEST_F(GameManagerTest, AMissingTemplateLoadsTheFirstOfItsKindInstead) {
     Frame();
     ASSERT_TRUE(level());
     EXPECT_EQ(lm->nowLevelPath, c.loaded);
-    EXPECT_EQ(level()->transform()->position(), vec3(50, 0, 0));
+    EXPECT_EQ(World(level()->transform()->position()), vec3(50, 0, 0));
     bool named = false;
     for (const std::string& line : log.Texts(LogChannel::Error))
       named |= line.find(c.missing) != std::string::npos && line.find(c.loaded) != std::string::npos;
