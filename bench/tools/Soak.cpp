@@ -1,11 +1,14 @@
 // The soak: one process restarts the level 10,000 times and switches between
-// the shipped levels 1,000 times, headless, sampling its resident memory every
-// second. Run by bench/soak. Goal: growth <= 1 MB from load 1,000 on; the live
-// objects, bodies, tweens and routines back to their start.
+// the shipped levels 1,000 times, headless or drawn (--drawn: every frame
+// drawn by the GL renderer into SDL's offscreen window, so that the drawing
+// side's meshes, textures and programs take part), sampling its resident
+// memory every second. Run by bench/soak. Goal: growth <= 1 MB from load 1,000
+// on; the live objects, bodies, tweens and routines back to their start.
 #include <btBulletDynamicsCommon.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -13,6 +16,7 @@
 #include "bench/ShippedLevels.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Desktop.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/tween/TweenManager.h"
 #include "game/flow/Level.h"
@@ -48,19 +52,42 @@ struct Counts {
   bool operator==(const Counts&) const = default;
 };
 
-int Main(int restarts, int switches) {
+int Main(int restarts, int switches, bool drawn) {
   Preferences::OpenInMemory();
   std::unique_ptr<Scene> scene = StartedGame(GameStart{});
   if (!scene) {
     std::fprintf(stderr, "soak: the game scene did not start\n");
     return 1;
   }
+  // As a screenshot run draws: offscreen, no vsync, no sound, no frame cap.
+  std::unique_ptr<Desktop> desktop;
+  if (drawn) {
+    DesktopDef def;
+    def.window.allowOffscreen = true;
+    def.window.forceOffscreen = true;
+    def.window.vsync = false;
+    def.audio = false;
+    desktop = Desktop::Open(def);
+    if (!desktop) {
+      std::fprintf(stderr, "soak: no offscreen GL window to draw in\n");
+      return 1;
+    }
+    desktop->Attach(*scene);
+  }
+  auto frame = [&] {
+    if (!desktop) {
+      scene->Tick(kFrame);
+      return;
+    }
+    desktop->Frame(*scene, kFrame);
+    desktop->Present();
+  };
   LevelManager* lm = GameManager::Instance->levelManager;
   const std::vector<ShippedLevel> levels = ShippedLevels();
   // The short tweens and routines of a load run out within a second, the
   // start-up banner's after two.
   auto settle = [&] {
-    for (int i = 0; i < 150; ++i) scene->Tick(kFrame);
+    for (int i = 0; i < 150; ++i) frame();
   };
   settle();
   const Counts start = Counts::Of(*scene);
@@ -70,7 +97,7 @@ int Main(int restarts, int switches) {
   int loads = 0;
   auto step = [&](const std::function<void()>& load) {
     load();
-    scene->Tick(kFrame);
+    frame();
     if (++loads == 1000) at1000 = ResidentMb();
     if (std::chrono::steady_clock::now() - lastSample >= std::chrono::seconds(1)) {
       lastSample = std::chrono::steady_clock::now();
@@ -112,13 +139,15 @@ int Main(int restarts, int switches) {
   settle();
   const Counts end = Counts::Of(*scene);
   const double endMb = ResidentMb();
-  std::printf("soak: %d restarts and %d level switches (%d loads)\n", restarts, switches, loads);
+  std::printf("soak: %d restarts and %d level switches (%d loads), %s\n", restarts, switches, loads,
+              drawn ? "drawn offscreen" : "headless");
   std::printf("soak: resident memory at start %.1f MB, after 1,000 loads %.1f MB, at the end %.1f MB\n", startMb,
               at1000, endMb);
   std::printf("soak: growth from load 1,000 on: %.2f MB (goal <= 1 MB)\n", endMb - at1000);
   std::printf("soak: at start %s\nsoak: at the end %s%s\n", start.Text().c_str(), end.Text().c_str(),
               end == start ? " (back to the start)" : " (NOT back to the start)");
   scene.reset();
+  desktop.reset();
   Preferences::Close();
   return end == start && endMb - at1000 <= 1.0 ? 0 : 1;
 }
@@ -127,7 +156,16 @@ int Main(int restarts, int switches) {
 }  // namespace pincut::bench
 
 int main(int argc, char** argv) {
+  const bool drawn = argc > 1 && std::strcmp(argv[1], "--drawn") == 0;
+  if (drawn) {
+    --argc;
+    ++argv;
+  }
   const int restarts = argc > 1 ? std::atoi(argv[1]) : 10000;
   const int switches = argc > 2 ? std::atoi(argv[2]) : 1000;
-  return pincut::bench::Main(restarts, switches);
+  if (restarts < 0 || switches < 0) {
+    std::fprintf(stderr, "usage: pincut_soak [--drawn] [RESTARTS [SWITCHES]]\n");
+    return 2;
+  }
+  return pincut::bench::Main(restarts, switches, drawn);
 }

@@ -293,13 +293,23 @@ int LastScriptFrame(const fs::path& script) {
 }
 
 struct Walkthrough {
-  std::string level;  // Kind/N
+  std::string name;               // Kind/N, or Showcase/<Name>
+  std::vector<std::string> what;  // the flags that pick the level
   fs::path script;
-  // Drawing costs seconds a run under the software renderer: the first
-  // walkthrough of each kind is also replayed drawn, the rest headless only.
+  // Drawing costs a second or more a run under the software renderer: a
+  // spread sample is also replayed drawn (the first and every tenth level of
+  // each kind, and the showcases of the pieces that animate or emit
+  // particles), the rest headless only.
   bool isAlsoDrawn = false;
 };
-void PrintTo(const Walkthrough& w, std::ostream* os) { *os << w.level; }
+void PrintTo(const Walkthrough& w, std::ostream* os) { *os << w.name; }
+
+// The showcases whose pieces drive what is drawn (an animator, particles, the
+// camera's shake), and the kind each plays as.
+const std::pair<const char*, const char*> kDrawnShowcases[] = {
+    {"ChestKey", "Boss/1"}, {"LuckyBox", "Small/1"},  {"Puncher", "Small/1"},
+    {"Spring", "Small/1"},  {"SpringBox", "Small/1"}, {"TNT", "Small/1"},
+};
 
 std::vector<Walkthrough> ShippedWalkthroughs() {
   std::vector<Walkthrough> out;
@@ -314,8 +324,14 @@ std::vector<Walkthrough> ShippedWalkthroughs() {
         numbered.emplace_back(std::stoi(stem), file.path());
     }
     std::sort(numbered.begin(), numbered.end());
-    for (const auto& [n, path] : numbered)
-      out.push_back({std::string(kind) + "/" + std::to_string(n), path, &path == &numbered.front().second});
+    for (const auto& [n, path] : numbered) {
+      const std::string level = std::string(kind) + "/" + std::to_string(n);
+      out.push_back({level, {"--level", level}, path, &path == &numbered.front().second || n % 10 == 0});
+    }
+  }
+  for (const auto& [name, kind] : kDrawnShowcases) {
+    const std::string showcase = std::string("Showcase/") + name;
+    out.push_back({showcase, {"--template", showcase, "--level", kind}, scripts / (showcase + ".txt"), true});
   }
   return out;
 }
@@ -329,8 +345,9 @@ TEST_P(WalkthroughReplay, RepeatsToTheSameStateHash) {
   const int frames = LastScriptFrame(w.script) + 120;
   const auto play = [&](int frameCount, bool isDrawn) {
     TempDir data;
-    std::vector<std::string> args{"--frames", std::to_string(frameCount), "--report",   "--level",           w.level,
-                                  "--script", w.script.string(),          "--data-dir", data.path().string()};
+    std::vector<std::string> args{"--frames",   std::to_string(frameCount), "--report", "--script", w.script.string(),
+                                  "--data-dir", data.path().string()};
+    args.insert(args.end(), w.what.begin(), w.what.end());
     if (isDrawn) {
       args.insert(args.end(), {"--screenshot", (data / "shot.png").string()});
     } else {
@@ -353,7 +370,7 @@ TEST_P(WalkthroughReplay, RepeatsToTheSameStateHash) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, WalkthroughReplay, testing::ValuesIn(ShippedWalkthroughs()), [](const auto& info) {
-  std::string name = info.param.level;
+  std::string name = info.param.name;
   name.erase(std::remove(name.begin(), name.end(), '/'), name.end());
   return name;
 });
