@@ -6,6 +6,7 @@
 // on; the live objects, bodies, tweens and routines back to their start.
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -105,8 +106,9 @@ int Main(int restarts, int switches, bool drawn) {
       std::fflush(stdout);
     }
   };
-  // The switches spread among the restarts, so that every level has been
-  // loaded (and its templates cached) well before load 1,000.
+  // Every level comes once first, so that each has been loaded (its templates
+  // cached, its meshes and pictures uploaded) well before load 1,000; the
+  // other switches spread among the restarts.
   const LevelStruct first = GameManager::Instance->nowLevelData;
   auto loadRecord = [&](const LevelStruct& record) {
     lm->LoadLevel(record);
@@ -116,7 +118,9 @@ int Main(int restarts, int switches, bool drawn) {
   const int total = restarts + switches;
   int switched = 0;
   for (int i = 0; i < total; ++i) {
-    const bool isSwitch = switched < switches && int64_t(i + 1) * switches >= int64_t(switched + 1) * total;
+    const int firstRound = std::min(switches, int(levels.size()));
+    const bool isSwitch =
+        switched < firstRound || (switched < switches && int64_t(i + 1) * switches >= int64_t(switched + 1) * total);
     if (!isSwitch) {
       step([&] { lm->RestLevel(); });
       continue;
