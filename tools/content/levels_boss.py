@@ -88,7 +88,7 @@ def boss_5(b):
     b.shelf("Step", -7.2, -4.6, FLOOR + 0.4)
     ball = b.ball(-3.6, 2.0)
     rope = b.rope((-3.6, 13.4), ball)
-    pieces.place(b, "Block", "Block", 0.0, FLOOR + 1.55, angle=90)
+    pieces.standing_block(b, 0.0, FLOOR)
     b.row(1.4, FLOOR, 2, 1.1)
     key(b, -1.8, FLOOR + 1.2)
     b.table("Shelf", 4.4, 8.3, -1.0)

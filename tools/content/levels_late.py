@@ -167,7 +167,7 @@ def late_twin_block(b):
     twin_pins(b, -1, low, 3, 1.1, inner=3.4)
     top = low - 1.9
     b.table("TableRight", 1.2, 5.1, top)
-    pieces.place(b, "Block", "Block", 4.4, top + 1.55, angle=90)
+    pieces.standing_block(b, 4.4, top)
     b.row(3.2, top, 2, -1.1)
     return b, "The right swing hits a block that stands up on its table; the block topples over the pins.", [
         cut(b, lo, 60, 0.5), cut(b, ro, 120, 0.5)]
@@ -177,7 +177,7 @@ def late_twin_block_cube(b):
     (lo, li, ri, ro), low = twin_v(b, inner=3.4, ball=(6.8, 4.8), hook_y=13.8, wall=3.8)
     top = low - 1.9
     b.table("TableLeft", -5.1, -1.2, top)
-    pieces.place(b, "Block", "Block", -4.4, top + 1.55, angle=90)
+    pieces.standing_block(b, -4.4, top)
     b.row(-3.2, top, 2, 1.1)
     pieces.place(b, "BlueCube", "BlueCube", 3.4, low + 0.2)
     b.row(2.4, FLOOR, 3, 1.0)
@@ -191,7 +191,7 @@ def late_twin_blocks(b):
     b.table("TableLeft", -5.2, -1.2, top)
     b.table("TableRight", 1.2, 5.2, top)
     for x, step in ((-4.5, 1.1), (4.5, -1.1)):
-        pieces.place(b, "Block", "Block (%d)" % (1 if x < 0 else 2), x, top + 1.55, angle=90)
+        pieces.standing_block(b, x, top, name="Block (%d)" % (1 if x < 0 else 2))
         b.row(x + step * 1.2, top, 2, step)
     return b, "A block stands on each table in its swing's path: each falls over its own pins, one V at a time.", [
         cut(b, lo, 60, 0.5), cut(b, ro, 120, 0.5)]
@@ -316,7 +316,7 @@ def late_twin_lucky_block(b):
     pieces.place(b, "LuckyBox", "LuckyBox", -5.7, path_y(-3.6, low, -5.7, 13.4) + 0.2)
     top = low - 1.9
     b.table("TableRight", 1.4, 5.3, top)
-    pieces.place(b, "Block", "Block", 4.6, top + 1.55, angle=90)
+    pieces.standing_block(b, 4.6, top)
     b.row(3.4, top, 2, -1.1)
     return b, "A lucky box on the left swing, a block to topple on the right: two Vs, two swipes.", [
         cut(b, lo, 60, 0.5), cut(b, ro, 120, 0.5)]

@@ -359,7 +359,7 @@ def small_spring(b):
 def small_block(b):
     b.stage()
     slide = b.ramp("Slide", (8.0, FLOOR + 4.0), (3.0, FLOOR))
-    pieces.place(b, "Block", "Block", 1.6, FLOOR + 1.55, angle=90)
+    pieces.standing_block(b, 1.6, FLOOR)
     ball = b.ball_over(slide, 6.5)
     rope = b.rope((6.5, 13.4), ball)
     b.row(-1.0, FLOOR, 4, -1.2)
@@ -508,7 +508,7 @@ def small_spring_choose(b):
 def small_block_two(b):
     b.stage()
     slide = b.ramp("Slide", (-8.0, FLOOR + 4.5), (-3.0, FLOOR))
-    pieces.place(b, "Block", "Block", -1.6, FLOOR + 1.55, angle=90)
+    pieces.standing_block(b, -1.6, FLOOR)
     ball = b.ball_over(slide, -6.6)
     rope = b.rope((-6.6, 13.4), ball)
     b.row(0.6, FLOOR, 3, 1.1)
@@ -527,7 +527,7 @@ def small_puncher_v(b):
     b.shelf("Step", -7.2, -4.6, FLOOR + 0.4)
     ball = b.ball(-3.6, 2.0)
     rope = b.rope((-3.6, 13.4), ball)
-    pieces.place(b, "Block", "Block", 0.4, FLOOR + 1.55, angle=90)
+    pieces.standing_block(b, 0.4, FLOOR)
     b.row(2.4, FLOOR, 4, 1.1)
     return b, "The punch drives the ball into the block; the block gives way and both go on into the pins.", [
         cut(b, rope, 60, 0.5)]

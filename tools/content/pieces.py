@@ -423,3 +423,9 @@ def place(builder, piece, name, x, y, angle=0, fields=None, child_fields=None):
             target.parent = node  # a reference into the nested template
         builder.level["levelItems"].append(Ref(target, COMPONENT.get(piece, piece)))
     return node
+
+
+def standing_block(builder, x, floor, name="Block"):
+    """A block stood on its end at x on a floor at height `floor`: its length of 3
+    upright, a hair clear of the floor so that it does not start in contact."""
+    return place(builder, "Block", name, x, floor + 1.55, angle=90)

@@ -112,7 +112,7 @@ def block():
     b = LevelBuilder("Showcase_Block", "Yellow")
     b.stage()
     slide = b.ramp("Slide", (-8.0, FLOOR + 4.0), (-3.0, FLOOR))
-    pieces.place(b, "Block", "Block", -1.6, FLOOR + 1.55, angle=90)
+    pieces.standing_block(b, -1.6, FLOOR)
     ball = b.ball_over(slide, -6.5)
     b.rope((-6.5, 13.0), ball)
     pin_row(b, (1.2, 2.4, 3.6))
