@@ -17,11 +17,6 @@ bool ScriptPlayer::Step::After(const Step& other) const {
   return index > other.index;
 }
 
-void ScriptPlayer::Push(Step s) {
-  due_.push_back(s);
-  std::push_heap(due_.begin(), due_.end(), Later{});
-}
-
 ScriptPlayer::Step ScriptPlayer::SwipeStep(const Step& previous) const {
   const ScriptEvent& e = *previous.source;
   const int k = previous.index + 1;
@@ -40,7 +35,7 @@ void ScriptPlayer::Expand() {
       Step s{frame, kind, &e, world, point, press};
       s.line = i;
       s.index = index;
-      Push(s);
+      due_.push(s);
     };
     switch (e.action) {
       case ScriptAction::Down:
@@ -104,11 +99,10 @@ std::optional<vec2> ScriptPlayer::ScreenPoint(const Step& s) {
 
 std::vector<RawInputEvent> ScriptPlayer::Play(int64_t frame, bool phone) {
   std::vector<RawInputEvent> out;
-  while (!due_.empty() && due_.front().frame <= frame) {
-    std::pop_heap(due_.begin(), due_.end(), Later{});
-    const Step s = due_.back();
-    due_.pop_back();
-    if (s.source->action == ScriptAction::Swipe && s.index < s.source->frames) Push(SwipeStep(s));
+  while (!due_.empty() && due_.top().frame <= frame) {
+    const Step s = due_.top();
+    due_.pop();
+    if (s.source->action == ScriptAction::Swipe && s.index < s.source->frames) due_.push(SwipeStep(s));
     switch (s.kind) {
       case Kind::Down:
       case Kind::Move:

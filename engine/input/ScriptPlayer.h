@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <queue>
 #include <vector>
 
 #include "engine/input/RawInputEvent.h"
@@ -40,13 +41,12 @@ class ScriptPlayer {
     bool operator()(const Step& a, const Step& b) const { return a.After(b); }
   };
   void Expand();
-  void Push(Step s);
   Step SwipeStep(const Step& previous) const;
   std::optional<vec2> ScreenPoint(const Step& s);
   std::string Where(const Step& s) const;
 
   InputScript script_;
-  std::vector<Step> due_;  // a heap, the next step due on top
+  std::priority_queue<Step, std::vector<Step>, Later> due_;  // the next step due on top
   std::vector<std::optional<vec2>> pressPoints_;
 };
 
