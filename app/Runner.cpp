@@ -50,6 +50,8 @@ bool RunWindowed(Scene& scene, const Options& options, bool& opened, const std::
   def.audio = !options.isHeadless && !isShot;
   // A played session keeps to the game's frame rate, vsync or not.
   def.capFrameRate = !isShot;
+  // Kept where a phone keeps its caches, apart from the save: losing it costs a compile.
+  def.renderer.programCacheDir = DefaultCacheDir();
   auto desktop = Desktop::Open(def);
   opened = desktop != nullptr;
   if (!desktop) return false;
@@ -79,17 +81,24 @@ uint64_t ClockSeed() {
 
 }  // namespace
 
-std::filesystem::path DefaultDataDir() {
-  // The XDG rules: a relative XDG_DATA_HOME is to be ignored.
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
-    return std::filesystem::path(xdg) / "pincut";
+namespace {
+
+// The XDG rules: a relative $variable is to be ignored; then the folder under home.
+std::filesystem::path XdgDir(const char* variable, const char* underHome) {
+  if (const char* xdg = std::getenv(variable); xdg && xdg[0] == '/') return std::filesystem::path(xdg) / "pincut";
   const char* home = std::getenv("HOME");
   if (!home || !home[0]) {
     const passwd* user = getpwuid(getuid());
     home = user && user->pw_dir ? user->pw_dir : ".";
   }
-  return std::filesystem::path(home) / ".local/share/pincut";
+  return std::filesystem::path(home) / underHome / "pincut";
 }
+
+}  // namespace
+
+std::filesystem::path DefaultDataDir() { return XdgDir("XDG_DATA_HOME", ".local/share"); }
+
+std::filesystem::path DefaultCacheDir() { return XdgDir("XDG_CACHE_HOME", ".cache"); }
 
 int RunProgram(Options options) {
   if (!options.isHeadless && !kIsWindowBuilt) {

@@ -14,5 +14,8 @@ int RunProgram(Options options);
 
 // $XDG_DATA_HOME/pincut when that is an absolute path, else ~/.local/share/pincut.
 std::filesystem::path DefaultDataDir();
+// $XDG_CACHE_HOME/pincut when that is an absolute path, else ~/.cache/pincut:
+// what the game can rebuild (the driver's compiled programs).
+std::filesystem::path DefaultCacheDir();
 
 }  // namespace pincut

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Gl.h"
+#include "engine/platform/ProgramBinaryCache.h"
 #include "engine/platform/RopePass.h"
 #include "engine/platform/Shaders.h"
 #include "engine/platform/UiPass.h"
@@ -56,9 +57,10 @@ bool GlRenderer::Init() {
                           renderer.find("SwiftShader") != std::string::npos;
     settings.msaaSamples = software ? 0 : 4;
   }
-  if (!lit_.Build("lit", shaders::kLitVertex, shaders::kLitFragment)) return false;
-  if (!depth_.Build("depth", shaders::kDepthVertex, shaders::kDepthFragment)) return false;
-  if (!flatProgram_.Build("flat", shaders::kFlatVertex, shaders::kFlatFragment)) return false;
+  const ProgramBinaryCache cache(settings.programCacheDir);
+  if (!lit_.Build("lit", shaders::kLitVertex, shaders::kLitFragment, &cache)) return false;
+  if (!depth_.Build("depth", shaders::kDepthVertex, shaders::kDepthFragment, &cache)) return false;
+  if (!flatProgram_.Build("flat", shaders::kFlatVertex, shaders::kFlatFragment, &cache)) return false;
   flat_ = std::make_unique<FlatBatch>(flatProgram_);
   ui_ = std::make_unique<UiPass>(*this);
   ropes_ = std::make_unique<RopePass>();

@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -31,6 +32,9 @@ struct RendererSettings {
   // memory and start-up time than the game has to spare (and where text and
   // pictures, filtered as they are, look the same either way).
   int msaaSamples = -1;
+  // Where linked programs are kept between runs (ProgramBinaryCache); empty:
+  // every start compiles them.
+  std::filesystem::path programCacheDir;
 };
 
 // The OpenGL ES 3.0 drawing of a frame: the camera's view of the lit meshes
@@ -75,6 +79,10 @@ class GlRenderer : public RenderBackend {
     int particles = 0;
   };
   const Stats& stats() const { return stats_; }
+  // How many of the renderer's programs came from the program cache at its start.
+  int programsFromCache() const {
+    return int(lit_.isFromCache()) + int(depth_.isFromCache()) + int(flatProgram_.isFromCache());
+  }
   UiPass& ui() { return *ui_; }
   RopePass& ropes() { return *ropes_; }
 

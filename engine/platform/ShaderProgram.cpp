@@ -5,12 +5,15 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Gl.h"
+#include "engine/platform/ProgramBinaryCache.h"
 
 namespace pincut {
 namespace {
 
+constexpr std::string_view kVersionLine = "#version 300 es\n";
+
 GLuint Compile(GLenum kind, std::string_view name, std::string_view body) {
-  const std::string source = "#version 300 es\n" + std::string(body);
+  const std::string source = std::string(kVersionLine) + std::string(body);
   GLuint shader = glCreateShader(kind);
   const char* text = source.c_str();
   glShaderSource(shader, 1, &text, nullptr);
@@ -36,7 +39,27 @@ ShaderProgram::~ShaderProgram() {
   if (program_) glDeleteProgram(program_);
 }
 
-bool ShaderProgram::Build(std::string_view name, std::string_view vertex, std::string_view fragment) {
+void ShaderProgram::Adopt(unsigned program, bool fromCache) {
+  if (program_) glDeleteProgram(program_);
+  program_ = program;
+  fromCache_ = fromCache;
+  locations_.clear();
+}
+
+bool ShaderProgram::Build(std::string_view name, std::string_view vertex, std::string_view fragment,
+                          const ProgramBinaryCache* cache) {
+  const bool cached = cache && cache->isOn();
+  const uint64_t key = cached ? cache->Key(std::string(kVersionLine) + std::string(vertex),
+                                           std::string(kVersionLine) + std::string(fragment))
+                              : 0;
+  if (cached) {
+    GLuint program = glCreateProgram();
+    if (cache->Load(name, key, program)) {
+      Adopt(program, true);
+      return true;
+    }
+    glDeleteProgram(program);
+  }
   GLuint vs = Compile(GL_VERTEX_SHADER, name, vertex);
   GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, name, fragment) : 0;
   if (!vs || !fs) {
@@ -60,9 +83,8 @@ bool ShaderProgram::Build(std::string_view name, std::string_view vertex, std::s
     glDeleteProgram(program);
     return false;
   }
-  if (program_) glDeleteProgram(program_);
-  program_ = program;
-  locations_.clear();
+  Adopt(program, false);
+  if (cached) cache->Store(name, key, program);
   return true;
 }
 

@@ -7,6 +7,8 @@
 
 namespace pincut {
 
+class ProgramBinaryCache;
+
 // A linked GLSL ES 3.00 program with its uniform locations cached by name.
 // Sources start after the #version line, which is added here.
 class ShaderProgram {
@@ -18,8 +20,13 @@ class ShaderProgram {
 
   // Compiles and links; on failure reports the compiler's log on the error
   // channel under `name` and returns false (the program stays unusable).
-  bool Build(std::string_view name, std::string_view vertex, std::string_view fragment);
+  // With a `cache` that is on, the program is taken from it when it holds
+  // these sources, and kept in it when built from them.
+  bool Build(std::string_view name, std::string_view vertex, std::string_view fragment,
+             const ProgramBinaryCache* cache = nullptr);
   bool isValid() const { return program_ != 0; }
+  // Whether the last Build took the program from the cache.
+  bool isFromCache() const { return fromCache_; }
   unsigned id() const { return program_; }
 
   void Use() const;
@@ -34,7 +41,10 @@ class ShaderProgram {
   void Set(const char* uniform, const mat4& value);
 
  private:
+  void Adopt(unsigned program, bool fromCache);
+
   unsigned program_ = 0;
+  bool fromCache_ = false;
   std::unordered_map<std::string, int> locations_;
 };
 

@@ -243,6 +243,52 @@ TEST(Program, PreferencesLiveInTheUsersDataDirectory) {
   }
 }
 
+// The driver's compiled programs are kept among the user's caches, apart from
+// the save; the second start takes them from there and draws the same picture.
+// A cache that cannot be made only costs the compile.
+TEST(Program, CompiledProgramsLiveInTheUsersCacheDirectory) {
+  TempDir root;
+  const std::string home = (root / "home").string();
+  const auto shotEnv = [&](EnvChanges env) {
+    env.emplace("HOME", home);
+    env.emplace("SDL_VIDEODRIVER", "offscreen");
+    env.emplace("SDL_AUDIODRIVER", "dummy");
+    return env;
+  };
+  const auto shoot = [&](const EnvChanges& env, const fs::path& picture) {
+    return RunPincut({"--frames", "1", "--level", "Small/1", "--screenshot", picture.string()}, shotEnv(env));
+  };
+  const auto bytes = [](const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const struct {
+    EnvChanges env;
+    fs::path expected;
+  } cases[] = {
+      {{{"XDG_CACHE_HOME", (root / "xdg").string()}}, root / "xdg/pincut"},
+      {{{"XDG_CACHE_HOME", std::nullopt}}, root / "home/.cache/pincut"},
+      {{{"XDG_CACHE_HOME", "relative/xdg"}}, root / "home/.cache/pincut"},
+  };
+  for (auto& c : cases) {
+    const Result first = shoot(c.env, root / "first.png");
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    EXPECT_TRUE(fs::exists(c.expected / "lit.glprogram")) << c.expected;
+    const Result second = shoot(c.env, root / "second.png");
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    // (Mesa says on its own that it refuses a relative XDG_CACHE_HOME.)
+    EXPECT_EQ(second.err.find("pincut: error"), std::string::npos) << second.err;
+    EXPECT_EQ(bytes(root / "first.png"), bytes(root / "second.png")) << "the cached programs draw alike";
+    fs::remove_all(root / "xdg");
+    fs::remove_all(root / "home");
+  }
+  std::ofstream(root / "taken") << "a file where the cache's folder would go";
+  const Result r = shoot({{"XDG_CACHE_HOME", (root / "taken").string()}}, root / "third.png");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(fs::exists(root / "third.png"));
+  EXPECT_NE(r.err.find("program cache: cannot write"), std::string::npos) << r.err;
+}
+
 TEST(Program, GarbagePreferencesAreKeptAsideAndAFreshStoreStarts) {
   TempDir data;
   const std::string garbage(3000, '#');
