@@ -46,6 +46,10 @@ inline bool IsLastMip(int w, int h) { return w <= 4 && h <= 4; }
 
 // Reads a baked texture into a new GL texture (bound to GL_TEXTURE_2D); 0 when
 // the file is missing or malformed. Needs the GL context current.
-unsigned LoadBakedTexture(const std::string& file);
+// From `firstLevel` on (clamped to the smallest level), which becomes the
+// texture's full size: the larger levels are neither read nor uploaded, for a
+// picture drawn at half its size or less, where they are never sampled.
+// `loadedFrom`, when given, receives the level actually used.
+unsigned LoadBakedTexture(const std::string& file, int firstLevel = 0, int* loadedFrom = nullptr);
 
 }  // namespace pincut

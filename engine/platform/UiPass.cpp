@@ -46,17 +46,44 @@ bool WantsOutline(Color c) { return c.a > 0 && 0.299f * c.r + 0.587f * c.g + 0.1
 UiPass::UiPass(GlRenderer& renderer) : renderer_(renderer) {}
 
 UiPass::~UiPass() {
-  for (auto* map : {&pictures_, &textAtlases_})
-    for (auto& [path, id] : *map)
-      if (id) glDeleteTextures(1, &id);
+  for (auto& [path, picture] : pictures_)
+    if (picture.id) glDeleteTextures(1, &picture.id);
+  for (auto& [path, id] : textAtlases_)
+    if (id) glDeleteTextures(1, &id);
+}
+
+int UiPass::FirstLevelFor(float uiScale) {
+  // A picture's atlas holds one texel per canvas unit: drawn at uiScale, each
+  // level that is at least twice as large as the screen needs is never sampled.
+  int level = 0;
+  while (uiScale > 0 && uiScale * float(2 << level) <= 1.0001f && level < 12) ++level;
+  return level;
+}
+
+void UiPass::FitPicturesTo(float uiScale) {
+  firstLevel_ = FirstLevelFor(uiScale);
+  // Grown (a larger window, full screen): the levels left out are needed now.
+  for (auto it = pictures_.begin(); it != pictures_.end();)
+    if (it->second.firstLevel > firstLevel_) {
+      if (it->second.id) glDeleteTextures(1, &it->second.id);
+      it = pictures_.erase(it);
+    } else {
+      ++it;
+    }
+}
+
+int UiPass::PictureFirstLevel(const std::string& path) const {
+  auto it = pictures_.find(path);
+  return it == pictures_.end() ? -1 : it->second.firstLevel;
 }
 
 unsigned UiPass::PictureTexture(const std::string& path) {
   auto it = pictures_.find(path);
-  if (it != pictures_.end()) return it->second;
+  if (it != pictures_.end()) return it->second.id;
   // The build's ready-made copy first; any other atlas from its PNG.
   const std::string baked = ContentPath::File(path, ".tex");
-  unsigned id = baked.empty() ? 0 : LoadBakedTexture(baked);
+  int firstLevel = 0;
+  unsigned id = baked.empty() ? 0 : LoadBakedTexture(baked, firstLevel_, &firstLevel);
   const std::string file = ContentPath::File(path, ".png");
   int w = 0, h = 0, n = 0;
   if (id) {
@@ -67,7 +94,7 @@ unsigned UiPass::PictureTexture(const std::string& path) {
   } else {
     Log::Error("UI picture atlas \"" + path + "\": cannot read " + (file.empty() ? path : file));
   }
-  pictures_[path] = id;
+  pictures_[path] = {id, id ? firstLevel : 0};
   return id;
 }
 
@@ -115,6 +142,14 @@ void UiPass::Draw(Scene& scene) {
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   if (canvases.empty()) return;
+  float uiScale = 0;
+  // At the screen's size now, not as of the canvas's last layout: a window
+  // that just grew must get its larger levels before anything is drawn at its size.
+  const vec2 screen(Screen::width(), Screen::height());
+  for (const Canvas* c : canvases)
+    uiScale =
+        std::max({uiScale, c->scaleFactor(), Canvas::ScaleFor(screen, c->referenceResolution, c->matchWidthOrHeight)});
+  FitPicturesTo(uiScale);
   const mat4 pixels = glm::orthoRH_NO(0.0f, float(Screen::width()), 0.0f, float(Screen::height()), -1.0f, 1.0f);
   FlatBatch& batch = renderer_.flat();
   batch.Begin(pixels, 0);

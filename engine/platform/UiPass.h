@@ -34,6 +34,11 @@ class UiPass {
   static constexpr float kPressedScale = 0.94f;
 
   int imagesDrawn() const { return images_; }
+  // The mip level a picture atlas was uploaded from (0: its full size); -1
+  // when it is not loaded.
+  int PictureFirstLevel(const std::string& path) const;
+  // The largest level a UI drawn at `uiScale` screen pixels per canvas unit samples.
+  static int FirstLevelFor(float uiScale);
   int glyphsDrawn() const { return glyphs_; }
 
  private:
@@ -54,12 +59,19 @@ class UiPass {
   void DrawImage(const Image& image, const vec2 corners[4]);
   void DrawText(const Text& text, const vec2 corners[4]);
   unsigned PictureTexture(const std::string& path);
+  void FitPicturesTo(float uiScale);
   const FontInfo* Info(const std::shared_ptr<const Font>& font);
 
   GlRenderer& renderer_;
   // Atlases by content path, read straight into GL (no copy kept in memory):
   // pictures premultiplied with mipmaps, text atlases as one channel.
-  std::unordered_map<std::string, unsigned> pictures_;
+  struct Picture {
+    unsigned id = 0;
+    int firstLevel = 0;
+  };
+  std::unordered_map<std::string, Picture> pictures_;
+  // Pictures are uploaded from this mip level on (the UI's scale decides).
+  int firstLevel_ = 0;
   std::unordered_map<std::string, unsigned> textAtlases_;
   std::unordered_map<const Font*, FontInfo> fonts_;
   std::shared_ptr<Font> defaultFont_;

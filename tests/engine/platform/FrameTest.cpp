@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
@@ -28,6 +29,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "tests/engine/platform/FrameProbe.h"
 
@@ -292,8 +294,28 @@ TEST_F(FrameTest, TheBakedPictureAtlasIsItsPngPremultiplied) {
   size_t differ = 0;
   for (size_t i = 0; i < back.size(); ++i) differ += std::abs(int(back[i]) - int(pixels[i])) > 1;
   EXPECT_EQ(differ, 0u);
-  stbi_image_free(pixels);
   glDeleteTextures(1, &id);
+
+  // From the next level on: the half-size picture is the texture's full size.
+  int from = -1;
+  const unsigned half = LoadBakedTexture(tex, 1, &from);
+  ASSERT_NE(half, 0u);
+  EXPECT_EQ(from, 1);
+  int hw = 0, hh = 0;
+  const std::vector<unsigned char> expected = HalvePixels(pixels, w, h, 4, hw, hh);
+  const std::vector<unsigned char> halfBack = ReadTexture(half, hw, hh);
+  differ = 0;
+  for (size_t i = 0; i < halfBack.size(); ++i) differ += std::abs(int(halfBack[i]) - int(expected[i])) > 1;
+  EXPECT_EQ(differ, 0u);
+  glDeleteTextures(1, &half);
+  // Past the smallest level: the smallest level.
+  const unsigned tiny = LoadBakedTexture(tex, 99, &from);
+  EXPECT_NE(tiny, 0u);
+  EXPECT_GT(from, 5);
+  EXPECT_LT(from, 99);
+  glDeleteTextures(1, &tiny);
+  EXPECT_TRUE(GlCheck("levels left out"));
+  stbi_image_free(pixels);
 
   // A cut-short or foreign file is refused, never read past its end.
   const std::string bad =
@@ -309,6 +331,38 @@ TEST_F(FrameTest, TheBakedPictureAtlasIsItsPngPremultiplied) {
   EXPECT_EQ(log.Count(LogChannel::Error, "not a texture"), 2);
   EXPECT_EQ(LoadBakedTexture("/nonexistent/x.tex"), 0u) << "absent: quietly no texture (the PNG serves)";
   std::filesystem::remove(bad);
+}
+
+TEST(UiPass, PicturesLeaveOutTheMipLevelsTheUiScaleNeverSamples) {
+  const struct {
+    float scale;
+    int firstLevel;
+  } cases[] = {{1.0f, 0}, {2.0f, 0}, {0.6f, 0}, {0.5f, 1}, {0.3f, 1}, {0.25f, 2}, {0.1f, 3}, {0.0f, 0}};
+  for (const auto& c : cases) EXPECT_EQ(UiPass::FirstLevelFor(c.scale), c.firstLevel) << c.scale;
+}
+
+// At the phone layout's half size the atlas's full-size level is never
+// sampled, so it is not uploaded; when the window grows to the layout's own
+// size it is, and the picture is drawn from it as it would have been from the start.
+TEST_F(FrameTest, ThePictureAtlasGetsItsLargerLevelsWhenTheWindowGrows) {
+  Image* image = AddImage("Picture", canvas, vec2(540, 960), vec2(600, 600), Color(1, 1, 1, 1));
+  image->sprite = Sprite::Load("Sprites/Icon/Settings");
+  ASSERT_TRUE(image->sprite);
+  const std::string atlas = image->sprite->texture;
+  UiPass& ui = desktop->renderer().ui();
+  ASSERT_EQ(Screen::width(), 540);
+  DrawFrame();
+  EXPECT_EQ(ui.PictureFirstLevel(atlas), 1);
+
+  SDL_SetWindowSize(desktop->window().handle(), 1080, 1920);
+  const FramePixels grown = DrawFrame(2);
+  ASSERT_EQ(Screen::width(), 1080) << "the offscreen window took the new size";
+  EXPECT_EQ(ui.PictureFirstLevel(atlas), 0);
+
+  // Drawn from the full-size level: the icon's gear is there at the centre.
+  const int drawn = CountIn(grown, vec2(540 - 250, 960 - 250), vec2(540 + 250, 960 + 250),
+                            [](Rgb c) { return c.r + c.g + c.b < 700; });
+  EXPECT_GT(drawn, 1000);
 }
 
 TEST_F(FrameTest, MeshCacheUploadsOncePerRevisionAndForgetsDeadMeshes) {
