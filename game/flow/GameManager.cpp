@@ -42,7 +42,12 @@ void GameManager::Awake() {
   passLevelType = PassLevelType::Normal;
 }
 
+namespace {
+constexpr const char* kWinEffect = "Effect/WinEffest";
+}  // namespace
+
 void GameManager::Start() {
+  winEffect_ = Resources::Load(kWinEffect);
   levelManager->LoadLevel(nowLevelData);
   if (Camera* cam = Camera::main()) {
     vec3 p = cam->transform()->position();
@@ -148,7 +153,8 @@ void GameManager::StartOver() {
 }
 
 void GameManager::PassLevelEffect() {
-  auto tpl = Resources::Load("Effect/WinEffest");
+  // A broken effect file is reported again at each pass, as it was at the start.
+  auto tpl = winEffect_ ? winEffect_ : Resources::Load(kWinEffect);
   Camera* cam = Camera::main();
   const float x = cam ? cam->transform()->position().x : 0.0f;
   if (SceneObject* effect = Resources::Instantiate(tpl, vec3(x, 0, 0))) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 namespace pincut {
 
 class LevelManager;
+class Template;
 
 enum class PassLevelType : int32_t { Normal = 0, Doing = 1 };
 
@@ -70,6 +72,9 @@ class GameManager : public Component {
   // The slide to the next level's slot: an erase in the middle of it must stop
   // it, or it drags the camera back towards the old slot after the rebuild.
   TweenHandle cameraSlide_;
+  // The pass effect, read when the scene starts: compiled on the pass itself
+  // it made the frame that accepts the pass the slowest one of a level.
+  std::shared_ptr<Template> winEffect_;
 };
 
 }  // namespace pincut
