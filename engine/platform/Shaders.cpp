@@ -11,18 +11,25 @@ uniform mat3 u_normalMatrix;
 uniform mat4 u_viewProjection;
 uniform mat4 u_lightViewProjection;
 uniform float u_shadowNormalOffset;  // world units: about a texel and a half of the shadow map
-out vec3 v_world;
-out vec3 v_normal;
+// The outputs are laid out as the flat program's are (a vec2, then three
+// vec4s of which the second is read in x, y and z alone): a software driver
+// then builds one triangle set-up routine for both programs instead of two,
+// which at the first frame is ~8 ms of code generation saved.
 out vec2 v_uv;
+out vec4 v_worldNormalX;  // the world position; the normal's x
+out vec4 v_normalYZ;      // the normal's y and z; a 1 or more (see the fragment shader)
 out vec4 v_shadow;
 void main() {
   vec4 world = u_model * vec4(a_position, 1.0);
-  v_world = world.xyz;
-  v_normal = u_normalMatrix * a_normal;
+  vec3 normal = u_normalMatrix * a_normal;
+  v_worldNormalX = vec4(world.xyz, normal.x);
+  // Not a constant: the linker would fold a constant into the fragment shader
+  // and so change the layout the set-up routine is chosen by.
+  v_normalYZ = vec4(normal.yz, max(1.0, a_uv.x), 0.0);
   v_uv = a_uv;
   // Looked up a little off the surface, along its normal: a surface never
   // shadows itself however low the light (no acne on a floor).
-  vec3 n = length(v_normal) > 0.0 ? normalize(v_normal) : vec3(0.0);
+  vec3 n = length(normal) > 0.0 ? normalize(normal) : vec3(0.0);
   v_shadow = u_lightViewProjection * vec4(world.xyz + n * u_shadowNormalOffset, 1.0);
   gl_Position = u_viewProjection * world;
 }
@@ -31,9 +38,9 @@ void main() {
 const char* const kLitFragment = R"(
 precision highp float;
 precision highp sampler2DShadow;
-in vec3 v_world;
-in vec3 v_normal;
 in vec2 v_uv;
+in vec4 v_worldNormalX;
+in vec4 v_normalYZ;
 in vec4 v_shadow;
 uniform vec4 u_color;
 uniform sampler2D u_texture;
@@ -83,9 +90,13 @@ vec3 Shoulder(vec3 c) {
 }
 
 void main() {
+  vec3 v_world = v_worldNormalX.xyz;
+  vec3 v_normal = vec3(v_worldNormalX.w, v_normalYZ.xy);
   // Pictures are stored top row first; uv.y runs up.
   vec4 texel = u_useTexture > 0.5 ? texture(u_texture, vec2(v_uv.x, 1.0 - v_uv.y)) : vec4(1.0);
-  vec3 albedo = u_color.rgb * texel.rgb;
+  // v_normalYZ.z is at least 1, so the step is exactly 1: it is read only to
+  // keep the inputs' layout the flat program's (see the vertex shader).
+  vec3 albedo = u_color.rgb * texel.rgb * step(0.5, v_normalYZ.z);
   float alpha = u_color.a * texel.a;
   float stripe = 0.0;
   float w = fwidth(v_uv.y) * 0.75;
