@@ -7,7 +7,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <iostream>
+#include <optional>
 
 #include "app/Report.h"
 #include "app/Session.h"
@@ -16,6 +18,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Desktop.h"
+#include "engine/platform/Window.h"
 #include "engine/prefs/Preferences.h"
 #include "game/platform/HostSim.h"
 
@@ -36,11 +39,7 @@ void RunHeadless(Scene& scene, const Options& options) {
   while (!g_isStopRequested && !IsLastFrame(scene, options)) scene.Tick(kHeadlessFrameSeconds);
 }
 
-// The window (or, for a screenshot without a display, SDL's offscreen
-// driver). A screenshot run ticks a fixed 1/60 s so its picture repeats; a
-// played session follows the wall clock. Returns false when the screenshot
-// could not be written.
-bool RunWindowed(Scene& scene, const Options& options, bool& opened, const std::shared_ptr<HostSim>& hostSim) {
+DesktopDef DesktopFor(const Options& options) {
   const bool isShot = !options.screenshotFile.empty();
   DesktopDef def;
   def.window.allowOffscreen = isShot;
@@ -52,7 +51,34 @@ bool RunWindowed(Scene& scene, const Options& options, bool& opened, const std::
   def.capFrameRate = !isShot;
   // Kept where a phone keeps its caches, apart from the save: losing it costs a compile.
   def.renderer.programCacheDir = DefaultCacheDir();
-  auto desktop = Desktop::Open(def);
+  return def;
+}
+
+// The window opens on this thread while the scene is built on another: SDL's
+// window and GL context take far longer than the content, and neither needs
+// the other until the first frame. The scene reads Screen, so the window
+// leaves it alone (and stays out of sight) until the desktop takes it; the window's own complaints are
+// held back and written after the scene's, where they came before. Returns
+// the session's start code (StartSession's; its exception is rethrown here).
+int StartSessionBesideWindow(Scene& scene, const Options& options, const DesktopDef& def,
+                             std::unique_ptr<Window>& window, std::optional<LogHold>& windowLog) {
+  auto started = std::async(std::launch::async, [&scene, &options] { return StartSession(scene, options); });
+  WindowDef windowDef = def.window;
+  windowDef.opensBesideScene = true;
+  windowLog.emplace();
+  window = Window::Open(windowDef);
+  // The hold ends with its thread's lines kept; they are written once the scene's are.
+  return started.get();
+}
+
+// The window (or, for a screenshot without a display, SDL's offscreen
+// driver) around the scene. A screenshot run ticks a fixed 1/60 s so its
+// picture repeats; a played session follows the wall clock. Returns false
+// when the screenshot could not be written.
+bool RunWindowed(Scene& scene, const Options& options, const DesktopDef& def, std::unique_ptr<Window> window,
+                 bool& opened, const std::shared_ptr<HostSim>& hostSim) {
+  const bool isShot = !options.screenshotFile.empty();
+  auto desktop = Desktop::Open(def, std::move(window));
   opened = desktop != nullptr;
   if (!desktop) return false;
   desktop->Attach(scene);
@@ -138,14 +164,26 @@ int RunProgram(Options options) {
   if (options.isHostSim) hostSim = HostSim::Install([] { g_isStopRequested = 1; });
   {
     Scene scene;
-    if (const int failed = StartSession(scene, options)) {
+    const DesktopDef def = DesktopFor(options);
+    std::unique_ptr<Window> window;
+    std::optional<LogHold> windowLog;
+    const int failed =
+        wantsWindow ? StartSessionBesideWindow(scene, options, def, window, windowLog) : StartSession(scene, options);
+    if (failed) {
+      // The session's reason stands alone, as when no window had been tried.
+      window.reset();
+      windowLog.reset();
       Preferences::Close();
       return failed;
+    }
+    if (windowLog) {
+      windowLog->Release();
+      windowLog.reset();
     }
     if (hostSim) hostSim->screen().Attach(scene);
     if (wantsWindow) {
       bool opened = false;
-      if (!RunWindowed(scene, options, opened, hostSim)) exitCode = 1;
+      if (!RunWindowed(scene, options, def, std::move(window), opened, hostSim)) exitCode = 1;
       if (!opened && options.screenshotFile.empty()) {
         // No window to play in: run as --headless would rather than not at all.
         Log::Error("no window could be opened; running headless");

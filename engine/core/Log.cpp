@@ -18,7 +18,15 @@ LogState& State() {
   return state;
 }
 
-void Emit(LogChannel channel, std::string_view prefix, std::string_view text) {
+thread_local LogHold* t_hold = nullptr;
+
+}  // namespace
+
+void Log::Emit(LogChannel channel, std::string_view prefix, std::string_view text) {
+  if (t_hold) {
+    t_hold->lines_.push_back({channel, std::string(prefix), std::string(text)});
+    return;
+  }
   LogState& s = State();
   const bool printed = channel == LogChannel::Error || s.gameEnabled || s.keepGameLog;
   if (printed) {
@@ -31,8 +39,6 @@ void Emit(LogChannel channel, std::string_view prefix, std::string_view text) {
     for (auto& [id, sink] : sinks) sink(line, printed);
   }
 }
-
-}  // namespace
 
 void Log::Game(std::string_view text) { Emit(LogChannel::Game, "", text); }
 void Log::GameWarning(std::string_view text) { Emit(LogChannel::Game, "warning: ", text); }
@@ -49,6 +55,19 @@ int Log::AddSink(Sink sink) {
 }
 
 void Log::RemoveSink(int id) { State().sinks.erase(id); }
+
+LogHold::LogHold() : outer_(t_hold) { t_hold = this; }
+
+LogHold::~LogHold() { t_hold = outer_; }
+
+void LogHold::Release() {
+  // Written as this thread's own lines again: into an outer hold, if any.
+  LogHold* self = t_hold;
+  t_hold = outer_;
+  for (const Held& line : lines_) Log::Emit(line.channel, line.prefix, line.text);
+  lines_.clear();
+  t_hold = self;
+}
 
 LogCapture::LogCapture() {
   id_ = Log::AddSink([this](const LogLine& line, bool) { lines_.push_back(line); });

@@ -37,6 +37,34 @@ class Log {
   using Sink = std::function<void(const LogLine& line, bool printed)>;
   static int AddSink(Sink sink);
   static void RemoveSink(int id);
+
+ private:
+  friend class LogHold;
+  static void Emit(LogChannel channel, std::string_view prefix, std::string_view text);
+};
+
+// Holds back the lines that the thread which made it writes while it lives,
+// so that work done beside another thread's (a window opening while the scene
+// builds) is reported in the order it would have had one after the other.
+// Release writes them as they came, to stderr and the sinks; a hold that ends
+// unreleased drops them. Holds nest; the other threads' lines pass as usual.
+class LogHold {
+ public:
+  LogHold();
+  ~LogHold();
+  LogHold(const LogHold&) = delete;
+  LogHold& operator=(const LogHold&) = delete;
+  void Release();
+
+ private:
+  friend class Log;
+  struct Held {
+    LogChannel channel;
+    std::string prefix;
+    std::string text;
+  };
+  std::vector<Held> lines_;
+  LogHold* outer_;
 };
 
 // Records every line while alive (tests).

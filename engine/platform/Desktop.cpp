@@ -13,10 +13,13 @@
 
 namespace pincut {
 
-std::unique_ptr<Desktop> Desktop::Open(const DesktopDef& def) {
+std::unique_ptr<Desktop> Desktop::Open(const DesktopDef& def) { return Open(def, Window::Open(def.window)); }
+
+std::unique_ptr<Desktop> Desktop::Open(const DesktopDef& def, std::unique_ptr<Window> window) {
+  if (!window) return nullptr;
   std::unique_ptr<Desktop> d(new Desktop());
-  d->window_ = Window::Open(def.window);
-  if (!d->window_) return nullptr;
+  d->window_ = std::move(window);
+  d->window_->Show();
   d->renderer_ = GlRenderer::Create(def.renderer);
   if (!d->renderer_) return nullptr;
   d->capFrameRate_ = def.capFrameRate;

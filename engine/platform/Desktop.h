@@ -32,6 +32,9 @@ class Desktop {
  public:
   // Null, with the reason on the error channel, when there is no window or GL.
   static std::unique_ptr<Desktop> Open(const DesktopDef& def);
+  // The same around a window opened already (def.window is not used again),
+  // which it shows (Window::Show).
+  static std::unique_ptr<Desktop> Open(const DesktopDef& def, std::unique_ptr<Window> window);
   ~Desktop();
   Desktop(const Desktop&) = delete;
   Desktop& operator=(const Desktop&) = delete;

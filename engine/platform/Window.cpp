@@ -72,7 +72,8 @@ std::unique_ptr<Window> Window::Open(const WindowDef& def) {
 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (def.resizable) flags |= SDL_WINDOW_RESIZABLE;
-  if (def.hidden) flags |= SDL_WINDOW_HIDDEN;
+  if (def.hidden || def.opensBesideScene) flags |= SDL_WINDOW_HIDDEN;
+  w->showsLater_ = def.opensBesideScene && !def.hidden;
   // A real display may be smaller than the phone layout (a 1366 x 768 laptop):
   // the first window fits what it leaves usable. Offscreen pictures keep
   // their size exactly.
@@ -103,7 +104,7 @@ std::unique_ptr<Window> Window::Open(const WindowDef& def) {
   if (!def.vsync) SDL_GL_SetSwapInterval(0);
   // Typed text reaches the input fields through SDL's text events.
   SDL_StartTextInput();
-  w->UpdateDrawableSize();
+  w->UpdateDrawableSize(!def.opensBesideScene);
   return w;
 }
 
@@ -113,11 +114,11 @@ Window::~Window() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void Window::UpdateDrawableSize() {
+void Window::UpdateDrawableSize(bool setsScreen) {
   SDL_GL_GetDrawableSize(window_, &drawableWidth_, &drawableHeight_);
   if (drawableWidth_ <= 0 || drawableHeight_ <= 0) SDL_GetWindowSize(window_, &drawableWidth_, &drawableHeight_);
   // A minimised window reports no size: keep the last real one for the layout.
-  if (drawableWidth_ > 0 && drawableHeight_ > 0) Screen::SetSize(drawableWidth_, drawableHeight_);
+  if (setsScreen && drawableWidth_ > 0 && drawableHeight_ > 0) Screen::SetSize(drawableWidth_, drawableHeight_);
 }
 
 bool Window::PollEvents() {
@@ -179,6 +180,12 @@ void Window::ToggleFullscreen() {
     Log::Error(std::string("window: cannot switch full screen (") + SDL_GetError() + ")");
     fullscreen_ = !fullscreen_;
   }
+  UpdateDrawableSize();
+}
+
+void Window::Show() {
+  if (showsLater_) SDL_ShowWindow(window_);
+  showsLater_ = false;
   UpdateDrawableSize();
 }
 

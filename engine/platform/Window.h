@@ -24,10 +24,15 @@ struct WindowDef {
   // A multisampled window; the renderer smooths edges in a target of its own,
   // so the window itself need not be.
   int msaaSamples = 0;
+  // Opened while a scene is being built on another thread: Open leaves Screen
+  // as it is (the scene reads it) and keeps the window out of sight, so that a
+  // scene that fails leaves nothing on screen; Show then does both.
+  bool opensBesideScene = false;
 };
 
 // The SDL window and its OpenGL ES 3.0 context, current on the calling (main)
-// thread. Keeps Screen's size equal to the drawable size.
+// thread. Keeps Screen's size equal to the drawable size (from its opening on,
+// unless told to leave it).
 class Window {
  public:
   // Null, with the reason on the error channel, when no window or context can be had.
@@ -50,6 +55,9 @@ class Window {
   bool isOffscreen() const { return offscreen_; }
   bool isFullscreen() const { return fullscreen_; }
   void ToggleFullscreen();
+  // Puts a window opened beside the scene on screen (unless it is to stay
+  // hidden) and sets Screen to its drawable size; for any other, just the latter.
+  void Show();
   // Pixels of the back buffer (may differ from the window size on high-DPI screens).
   int drawableWidth() const { return drawableWidth_; }
   int drawableHeight() const { return drawableHeight_; }
@@ -60,7 +68,7 @@ class Window {
 
  private:
   Window() = default;
-  void UpdateDrawableSize();
+  void UpdateDrawableSize(bool setsScreen = true);
   void Handle(const SDL_Event& e);
 
   SDL_Window* window_ = nullptr;
@@ -69,6 +77,7 @@ class Window {
   bool quit_ = false;
   bool offscreen_ = false;
   bool fullscreen_ = false;
+  bool showsLater_ = false;
   int drawableWidth_ = 0;
   int drawableHeight_ = 0;
   int samples_ = 0;

@@ -467,6 +467,44 @@ TEST(Program, AMissingTemplateOrAssetsFolderStopsTheRunWithTheReason) {
   }
 }
 
+// A session that opens a window builds its scene while the window opens. When
+// the scene cannot be had, the run ends with the scene's reason and code alone,
+// as if no window had been tried; when it can, the window's own complaint is
+// written, before the run falls back to playing headless.
+TEST(Program, AWindowedRunsSceneFailureIsReportedAloneAndAWindowsFailureStillSaysWhy) {
+  TempDir data;
+  const EnvChanges offscreen = {{"SDL_VIDEODRIVER", "offscreen"}};
+  const EnvChanges noDisplay = {
+      {"SDL_VIDEODRIVER", std::nullopt}, {"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}};
+  const std::string shot = (data / "shot.png").string();
+  const struct {
+    std::vector<std::string> args;
+    EnvChanges env;
+    int exitCode;
+    const char* said;
+  } failures[] = {
+      {{"--screenshot", shot, "--template", "Showcase/NoSuchPiece"}, offscreen, 1, "Showcase/NoSuchPiece"},
+      {{"--screenshot", shot, "--script", (data / "missing.txt").string()}, offscreen, 2, "missing.txt"},
+      {{"--frames", "2", "--template", "Showcase/NoSuchPiece"}, noDisplay, 1, "Showcase/NoSuchPiece"},
+  };
+  for (const auto& c : failures) {
+    std::vector<std::string> args = {"--frames", "1"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Result r = RunPincut(args, c.env);
+    EXPECT_EQ(r.exitCode, c.exitCode) << testing::PrintToString(c.args) << r.err;
+    EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("window"), std::string::npos) << "the window's lines are not the reason: " << r.err;
+    EXPECT_FALSE(fs::exists(shot));
+  }
+  // No display to play on: the window's reason, then the fallback, then the report.
+  const Result r = RunPincut({"--frames", "2", "--report", "--data-dir", (data / "d").string()}, noDisplay);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const size_t reason = r.err.find("window: there is no display"), fallback = r.err.find("running headless");
+  ASSERT_NE(reason, std::string::npos) << r.err;
+  EXPECT_LT(reason, fallback) << r.err;
+  EXPECT_EQ(nlohmann::json::parse(r.out, nullptr, false).value("frame", -1), 2) << r.out;
+}
+
 TEST(Program, AssetsNamesTheContentRootOverTheEnvironment) {
   TempDir data;
   const Result r = RunPincut({"--headless", "--frames", "2", "--report", "--data-dir", data.path().string(), "--assets",

@@ -125,4 +125,29 @@ TEST_F(DesktopTest, ClosingTheWindowEndsTheLoop) {
   EXPECT_EQ(scene.clock().frameCount, 0);
 }
 
+// A window opened while the scene is built on another thread touches neither
+// Screen (the scene reads it) nor the screen until the desktop takes it.
+TEST(WindowBesideScene, StaysOutOfSightAndLeavesScreenUntilTheDesktopTakesIt) {
+  Screen::SetSize(123, 456);
+  DesktopDef def;
+  def.window.allowOffscreen = true;
+  def.window.opensBesideScene = true;
+  def.audio = false;
+  std::unique_ptr<Window> window = Window::Open(def.window);
+  ASSERT_TRUE(window);
+  EXPECT_EQ(Screen::width(), 123);
+  EXPECT_EQ(Screen::height(), 456);
+  SDL_Window* handle = window->handle();
+  EXPECT_FALSE(SDL_GetWindowFlags(handle) & SDL_WINDOW_SHOWN);
+  const int width = window->drawableWidth(), height = window->drawableHeight();
+  EXPECT_GT(width, 0);
+
+  std::unique_ptr<Desktop> desktop = Desktop::Open(def, std::move(window));
+  ASSERT_TRUE(desktop);
+  EXPECT_TRUE(SDL_GetWindowFlags(handle) & SDL_WINDOW_SHOWN);
+  EXPECT_EQ(Screen::width(), width);
+  EXPECT_EQ(Screen::height(), height);
+  EXPECT_EQ(Desktop::Open(def, nullptr), nullptr) << "no window, no desktop";
+}
+
 }  // namespace
