@@ -9,7 +9,7 @@
 
 namespace pincut {
 
-int RunCommandLine(const std::vector<std::string>& args) {
+int RunCommandLine(const std::vector<std::string>& args, AfterRun after) {
   const ParsedCommandLine parsed = ParseCommandLine(args);
   switch (parsed.outcome) {
     case ParsedCommandLine::Outcome::Help:
@@ -28,7 +28,7 @@ int RunCommandLine(const std::vector<std::string>& args) {
       break;
   }
   try {
-    return RunProgram(parsed.options);
+    return RunProgram(parsed.options, after);
   } catch (const std::exception& e) {
     Log::Error(std::string("stopped: ") + e.what());
     return 1;

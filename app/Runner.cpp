@@ -76,7 +76,7 @@ int StartSessionBesideWindow(Scene& scene, const Options& options, const Desktop
 // picture repeats; a played session follows the wall clock. Returns false
 // when the screenshot could not be written.
 bool RunWindowed(Scene& scene, const Options& options, const DesktopDef& def, std::unique_ptr<Window> window,
-                 bool& opened, const std::shared_ptr<HostSim>& hostSim) {
+                 AfterRun after, bool& opened, const std::shared_ptr<HostSim>& hostSim) {
   const bool isShot = !options.screenshotFile.empty();
   auto desktop = Desktop::Open(def, std::move(window));
   opened = desktop != nullptr;
@@ -96,8 +96,9 @@ bool RunWindowed(Scene& scene, const Options& options, const DesktopDef& def, st
     if (isShot && (!options.frames || IsLastFrame(scene, options))) last = desktop->Capture();
     desktop->Present();
   }
-  if (!isShot) return true;
-  return WritePng(last, options.screenshotFile);
+  const bool isWritten = !isShot || WritePng(last, options.screenshotFile);
+  if (after == AfterRun::EndsProcess) Desktop::LeaveToProcessEnd(std::move(desktop));
+  return isWritten;
 }
 
 uint64_t ClockSeed() {
@@ -126,7 +127,7 @@ std::filesystem::path DefaultDataDir() { return XdgDir("XDG_DATA_HOME", ".local/
 
 std::filesystem::path DefaultCacheDir() { return XdgDir("XDG_CACHE_HOME", ".cache"); }
 
-int RunProgram(Options options) {
+int RunProgram(Options options, AfterRun after) {
   if (!options.isHeadless && !kIsWindowBuilt) {
     std::fprintf(stderr, "pincut: this build has no window yet; running headless with a report\n");
     options.isHeadless = true;
@@ -183,7 +184,7 @@ int RunProgram(Options options) {
     if (hostSim) hostSim->screen().Attach(scene);
     if (wantsWindow) {
       bool opened = false;
-      if (!RunWindowed(scene, options, def, std::move(window), opened, hostSim)) exitCode = 1;
+      if (!RunWindowed(scene, options, def, std::move(window), after, opened, hostSim)) exitCode = 1;
       if (!opened && options.screenshotFile.empty()) {
         // No window to play in: run as --headless would rather than not at all.
         Log::Error("no window could be opened; running headless");

@@ -12,6 +12,11 @@
 #include "engine/render/Screen.h"
 
 namespace pincut {
+namespace {
+
+Desktop* g_leftToProcessEnd = nullptr;
+
+}  // namespace
 
 std::unique_ptr<Desktop> Desktop::Open(const DesktopDef& def) { return Open(def, Window::Open(def.window)); }
 
@@ -37,6 +42,13 @@ Desktop::~Desktop() {
   // The renderer's GL objects go while the context is still there.
   renderer_.reset();
   window_.reset();
+}
+
+void Desktop::LeaveToProcessEnd(std::unique_ptr<Desktop> desktop) {
+  if (!desktop) return;
+  if (desktop->hasAudio_) AudioMixer::Get().SetBackend(nullptr);
+  // Kept reachable: a leak checker sees it as left, not lost.
+  g_leftToProcessEnd = desktop.release();
 }
 
 void Desktop::Attach(Scene& scene) { RenderSystem::Attach(scene, renderer_); }

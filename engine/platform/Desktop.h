@@ -36,6 +36,13 @@ class Desktop {
   // which it shows (Window::Show).
   static std::unique_ptr<Desktop> Open(const DesktopDef& def, std::unique_ptr<Window> window);
   ~Desktop();
+  // For a process about to end without its exit handlers (_exit): stops the
+  // sound, as the scene it plays goes next, and leaves the window, the GL
+  // context and the renderer's objects to the OS, which takes them back at
+  // once, where the driver frees them one by one. Nothing else may be drawn
+  // or torn down after it, so the sanitizer builds, whose leak check runs in
+  // the exit handlers, close the desktop as usual instead.
+  static void LeaveToProcessEnd(std::unique_ptr<Desktop> desktop);
   Desktop(const Desktop&) = delete;
   Desktop& operator=(const Desktop&) = delete;
 
