@@ -89,11 +89,12 @@ bool ProgramBinaryCache::Load(std::string_view name, uint64_t key, unsigned prog
   glProgramBinary(program, header.binaryFormat, payload.data(), GLsizei(payload.size()));
   GLint linked = 0;
   glGetProgramiv(program, GL_LINK_STATUS, &linked);
-  // A refused binary raises an error of its own (an unknown format): it is
-  // answered here by compiling, so it must not reach the frame's error check.
+  if (linked) return true;
+  // A refused binary may raise an error of its own (an unknown format): it is
+  // answered here by compiling, so it must not reach the renderer's error check.
   while (glGetError() != GL_NO_ERROR) {
   }
-  return linked != 0;
+  return false;
 #endif
 }
 
