@@ -34,18 +34,24 @@ std::string JsonFieldReader::Value::Pointer() const {
 
 std::string JsonFieldReader::Describe(const json& value) {
   switch (value.type()) {
-    case json::value_t::null: return "null";
-    case json::value_t::boolean: return value.get<bool>() ? "true" : "false";
+    case json::value_t::null:
+      return "null";
+    case json::value_t::boolean:
+      return value.get<bool>() ? "true" : "false";
     case json::value_t::number_integer:
     case json::value_t::number_unsigned:
-    case json::value_t::number_float: return "the number " + value.dump();
+    case json::value_t::number_float:
+      return "the number " + value.dump();
     case json::value_t::string: {
       const auto& s = value.get_ref<const std::string&>();
       return "the string \"" + (s.size() > 40 ? s.substr(0, 40) + "..." : s) + "\"";
     }
-    case json::value_t::array: return "an array of " + std::to_string(value.size()) + (value.size() == 1 ? " value" : " values");
-    case json::value_t::object: return "an object";
-    default: return "a value";
+    case json::value_t::array:
+      return "an array of " + std::to_string(value.size()) + (value.size() == 1 ? " value" : " values");
+    case json::value_t::object:
+      return "an object";
+    default:
+      return "a value";
   }
 }
 
@@ -136,16 +142,21 @@ bool JsonFieldReader::Locate(const char* name, Value& out) {
 
 bool JsonFieldReader::Integer(const Value& at, int64_t lo, int64_t hi, int64_t& out) {
   const json& j = *at.json;
-  const std::string range = " in [" + std::to_string(lo) + ", " + std::to_string(hi) + "]";
+  // Every integer of every instantiation passes here: the message is only
+  // put together for a value that fails.
+  const auto fail = [&] {
+    return Fail(ContentErrorKind::WrongType, at,
+                "expected an integer in [" + std::to_string(lo) + ", " + std::to_string(hi) + "], got " + Describe(j));
+  };
   if (j.is_number_unsigned()) {
     const uint64_t u = j.get<uint64_t>();
-    if (u > uint64_t(hi)) return Fail(ContentErrorKind::WrongType, at, "expected an integer" + range + ", got " + Describe(j));
+    if (u > uint64_t(hi)) return fail();
     out = int64_t(u);
     return true;
   }
   if (j.is_number_integer()) {
     const int64_t s = j.get<int64_t>();
-    if (s < lo || s > hi) return Fail(ContentErrorKind::WrongType, at, "expected an integer" + range + ", got " + Describe(j));
+    if (s < lo || s > hi) return fail();
     out = s;
     return true;
   }
@@ -158,7 +169,7 @@ bool JsonFieldReader::Integer(const Value& at, int64_t lo, int64_t hi, int64_t& 
       return true;
     }
   }
-  return Fail(ContentErrorKind::WrongType, at, "expected an integer" + range + ", got " + Describe(j));
+  return fail();
 }
 
 bool JsonFieldReader::Number(const Value& at, const json& j, float& out) {
@@ -230,10 +241,14 @@ void JsonFieldReader::Vec4(const char* name, vec4& v) { Vector<4>(name, &v.x); }
 void JsonFieldReader::Enum(const char* name, int32_t& v, const EnumNames& names) {
   Value x;
   if (!Locate(name, x)) return;
-  std::string expected;
-  for (auto& [value, valueName] : names.values) expected += (expected.empty() ? "" : ", ") + std::string(valueName);
+  // The list of names is only written out for a value that fails.
+  const auto expected = [&] {
+    std::string list;
+    for (auto& [value, valueName] : names.values) list += (list.empty() ? "" : ", ") + std::string(valueName);
+    return list;
+  };
   if (!x.json->is_string()) {
-    Fail(ContentErrorKind::WrongType, x, "expected one of: " + expected + "; got " + Describe(*x.json));
+    Fail(ContentErrorKind::WrongType, x, "expected one of: " + expected() + "; got " + Describe(*x.json));
     return;
   }
   const std::string& s = x.json->get_ref<const std::string&>();
@@ -242,7 +257,7 @@ void JsonFieldReader::Enum(const char* name, int32_t& v, const EnumNames& names)
       v = value;
       return;
     }
-  Fail(ContentErrorKind::UnknownEnumName, x, "expected one of: " + expected + "; got " + Describe(*x.json));
+  Fail(ContentErrorKind::UnknownEnumName, x, "expected one of: " + expected() + "; got " + Describe(*x.json));
 }
 
 void JsonFieldReader::ObjectRef(const char* name, RefBase& ref, RefTarget target) {
