@@ -43,11 +43,18 @@ void GameManager::Awake() {
 }
 
 namespace {
-constexpr const char* kWinEffect = "Effect/WinEffest";
+// Play instantiates these by path. Read on first use, each made its frame (the
+// first cut's, the first hit's, the pass's) the slowest of a level; read with
+// the scene, they come from the template cache from then on.
+constexpr const char* kPlayTemplates[] = {"Effect/WinEffest",       "Effect/CutEffect",
+                                          "Effect/collisionEffect", "Effect/NormalCollisionEffect",
+                                          "Effect/ExplosionEffect", "COIN"};
 }  // namespace
 
 void GameManager::Start() {
-  winEffect_ = Resources::Load(kWinEffect);
+  playTemplates_.clear();
+  for (const char* path : kPlayTemplates)
+    if (auto t = Resources::Load(path)) playTemplates_.push_back(std::move(t));
   levelManager->LoadLevel(nowLevelData);
   if (Camera* cam = Camera::main()) {
     vec3 p = cam->transform()->position();
@@ -153,8 +160,7 @@ void GameManager::StartOver() {
 }
 
 void GameManager::PassLevelEffect() {
-  // A broken effect file is reported again at each pass, as it was at the start.
-  auto tpl = winEffect_ ? winEffect_ : Resources::Load(kWinEffect);
+  auto tpl = Resources::Load("Effect/WinEffest");
   Camera* cam = Camera::main();
   const float x = cam ? cam->transform()->position().x : 0.0f;
   if (SceneObject* effect = Resources::Instantiate(tpl, vec3(x, 0, 0))) {

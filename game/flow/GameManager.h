@@ -72,9 +72,8 @@ class GameManager : public Component {
   // The slide to the next level's slot: an erase in the middle of it must stop
   // it, or it drags the camera back towards the old slot after the rebuild.
   TweenHandle cameraSlide_;
-  // The pass effect, read when the scene starts: compiled on the pass itself
-  // it made the frame that accepts the pass the slowest one of a level.
-  std::shared_ptr<Template> winEffect_;
+  // The effects and the coin that play instantiates, read when the scene starts.
+  std::vector<std::shared_ptr<Template>> playTemplates_;
 };
 
 }  // namespace pincut
