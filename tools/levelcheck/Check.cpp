@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
+#include "engine/input/ScriptedInput.h"
 #include "tools/levelcheck/Fork.h"
 
 namespace pincut::levelcheck {
@@ -17,15 +19,24 @@ constexpr uint64_t kProofSeeds[] = {kSearchSeed, 11, 1};
 // The game's state hash is compared a second after the pass (the slide to the
 // next level, or the level-complete screen, is under way).
 constexpr int kHashFramesAfterPass = 60;
-// How many of the shortest passing plans are replayed, at most, for one that
-// passes from a fresh start.
-constexpr int kCandidates = 8;
-// Of the shortest plans that replay, this many are tried for the one a player
-// is surest to repeat (a quick robustness of kQuickRuns each): the walkthrough
-// is also played where the game meets the level after another, at another
-// place on the track and another phase of the fixed step, not bit for bit.
-constexpr int kPicks = 4;
+// How many passing plans are scored, at most, for the one a player is surest
+// to repeat: spread over every set of cuts the passing plans make and over
+// their press times (the surest press is seldom the earliest that passes).
+constexpr size_t kCandidates = 16;
+// Each is scored by a quick robustness of kQuickRuns replays; the kPicks best
+// by a full one.
 constexpr int kQuickRuns = 8;
+constexpr int kPicks = 3;
+// Late starts: the whole walkthrough begun 1, 2, ... this many frames late
+// (up to 0.2 s), each one replay. A line through a pile of pins can pass at
+// every random jitter and still miss when all of it comes 8 frames late.
+constexpr int kLateStarts = 12;
+
+// A shipped walkthrough may press from here on: the camera's slide to a
+// level met in play lasts 0.8 s (48 frames), and a swipe held at its end is no
+// cut. A reward level comes after a boss level's screen, with no slide. The
+// search itself starts later, on its grid (kFirstPress).
+constexpr int64_t kFirstShippedPress = 56;
 
 struct Facts {
   int pins = 0;
@@ -63,8 +74,9 @@ Facts FactsOf(const LevelId& level) {
 }
 
 // Every key the level holds taken (they lie on the path of the solution a
-// player should find), then fewest swipes, the earliest pass, the earliest presses.
-bool Shorter(const Plan& a, const Plan& b, int keysHeld) {
+// player should find), then fewest swipes, the earliest pass, the earliest
+// presses: the order in which equally sure plans are preferred.
+bool Before(const Plan& a, const Plan& b, int keysHeld) {
   auto key = [&](const Plan& p) {
     std::vector<int64_t> k{p.keys >= keysHeld ? 0 : 1, int64_t(p.steps.size()), p.passFrame};
     for (const Step& s : p.steps) k.push_back(s.frame);
@@ -86,6 +98,22 @@ bool SameCuts(const Plan& a, const Plan& b) {
   return true;
 }
 
+// The cut sets of every step: plans alike but for their timing share it.
+std::vector<RopeSet> CutsOf(const Plan& p) {
+  std::vector<RopeSet> out;
+  for (const Step& s : p.steps) out.push_back(s.ropes);
+  return out;
+}
+
+// The swipe lines of a walkthrough file, comments left out; empty when there is none.
+std::string SwipesOf(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::string out, line;
+  while (std::getline(in, line))
+    if (!line.empty() && line[0] != '#') out += line + "\n";
+  return out;
+}
+
 // A small generator of our own: the perturbations repeat on every machine.
 struct Lcg {
   uint64_t state;
@@ -97,10 +125,36 @@ struct Lcg {
 
 }  // namespace
 
+std::vector<const Plan*> SpreadCandidates(const std::vector<Plan>& passing, int keysHeld, size_t count) {
+  if (passing.empty()) return {};
+  std::vector<std::vector<size_t>> groups;
+  std::map<std::vector<RopeSet>, size_t> groupOf;
+  for (size_t i = 0; i < passing.size(); ++i) {
+    if ((passing[i].keys >= keysHeld) != (passing.front().keys >= keysHeld)) continue;
+    auto [at, isNew] = groupOf.emplace(CutsOf(passing[i]), groups.size());
+    if (isNew) groups.emplace_back();
+    groups[at->second].push_back(i);
+  }
+  std::vector<size_t> picked;
+  size_t left = count;
+  for (size_t g = 0; g < groups.size() && left > 0; ++g) {
+    const std::vector<size_t>& members = groups[g];
+    const size_t share = std::min(members.size(), std::max<size_t>(1, left / (groups.size() - g)));
+    for (size_t k = 0; k < share; ++k)
+      picked.push_back(members[share == 1 ? 0 : k * (members.size() - 1) / (share - 1)]);
+    left -= share;
+  }
+  std::sort(picked.begin(), picked.end());
+  picked.erase(std::unique(picked.begin(), picked.end()), picked.end());
+  std::vector<const Plan*> out;
+  for (size_t i : picked) out.push_back(&passing[i]);
+  return out;
+}
+
 std::string WalkthroughText(const LevelId& level, const Plan& plan) {
   std::string out = "# Passes Level/" + level.path() + " from a fresh store: pincut --level " + level.path() +
                     " --script assets/scripts/" + level.path() + ".txt\n";
-  out += "# Written by tools/levelcheck (the shortest passing plan it found); ropes by their order in the level:";
+  out += "# Written by tools/levelcheck (the surest passing plan it found); ropes by their order in the level:";
   for (const Step& s : plan.steps) {
     out += " [";
     for (size_t i = 0; i < s.ropes.size(); ++i) out += (i ? " " : "") + std::to_string(s.ropes[i] + 1);
@@ -108,6 +162,30 @@ std::string WalkthroughText(const LevelId& level, const Plan& plan) {
   }
   out += "\n# FRAME swipe X1 Y1 X2 Y2 FRAMES (world units on the level's plane)\n";
   return out + plan.Script();
+}
+
+std::optional<Plan> ReadWalkthrough(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
+  const ScriptParseResult parsed = ScriptedInput::LoadFile(file.string());
+  if (!parsed.ok() || parsed.script.events.empty()) return std::nullopt;
+  Plan plan;
+  for (const ScriptEvent& e : parsed.script.events) {
+    if (e.action != ScriptAction::Swipe) return std::nullopt;
+    plan.steps.push_back({e.frame, AsPlayed({vec2(e.from), vec2(e.to)}), {}, e.frames});
+  }
+  return plan;
+}
+
+Written WriteWalkthrough(const std::filesystem::path& file, const LevelId& level, const Plan& plan) {
+  // The same swipes: the file stays as it is, comments and all.
+  if (SwipesOf(file) == plan.Script()) return Written::kUnchanged;
+  std::error_code ec;
+  std::filesystem::create_directories(file.parent_path(), ec);
+  std::ofstream out(file, std::ios::trunc);
+  out << WalkthroughText(level, plan);
+  out.close();
+  return out ? Written::kWritten : Written::kFailed;
 }
 
 double Robustness(const LevelId& level, const Plan& plan, int runs) {
@@ -126,11 +204,16 @@ double Robustness(const LevelId& level, const Plan& plan, int runs) {
       s.frame += int64_t(random.Next() * 12.999);
       // A player's second swipe never comes before the first has ended.
       s.frame = std::max(s.frame, earliest);
-      earliest = s.frame + kSwipeFrames + 24 + 1;
+      earliest = s.frame + s.frames + 24 + 1;
     }
     if (Replay(level, moved).passed) ++passed;
   }
-  return double(passed) / double(runs);
+  for (int late = 1; late <= kLateStarts; ++late) {
+    Plan moved = plan;
+    for (Step& s : moved.steps) s.frame += late;
+    if (Replay(level, moved).passed) ++passed;
+  }
+  return double(passed) / double(runs + kLateStarts);
 }
 
 nlohmann::ordered_json CheckLevel(const LevelId& level, const CheckOptions& options, SearchCounters& counters) {
@@ -180,36 +263,88 @@ nlohmann::ordered_json CheckLevel(const LevelId& level, const CheckOptions& opti
     if (takesTheKeys || counters.isCut || (firstPassing && swipes > firstPassing)) break;
   }
 
-  std::sort(passing.begin(), passing.end(), [&](const Plan& a, const Plan& b) { return Shorter(a, b, facts.keys); });
-  std::optional<Plan> walkthrough;
-  double bestQuick = -1;
-  int tried = 0, picked = 0;
-  for (const Plan& p : passing) {
-    if (tried++ >= kCandidates || picked >= kPicks) break;
-    // Only as short as the first that replays, and taking as many keys.
-    if (walkthrough &&
-        (p.steps.size() != walkthrough->steps.size() || (p.keys >= facts.keys) != (walkthrough->keys >= facts.keys)))
-      break;
+  std::sort(passing.begin(), passing.end(), [&](const Plan& a, const Plan& b) { return Before(a, b, facts.keys); });
+  // The walkthrough: of the candidates that replay, the surest, ties to the
+  // one first in Before's order. Candidates are scored in that order, so the
+  // first that is sure in every full replay is the answer.
+  struct Scored {
+    Plan plan;
+    double quick = 0;
+    std::optional<double> full;
+  };
+  std::vector<Scored> scored;
+  std::optional<size_t> chosen;
+  const std::vector<const Plan*> candidates = SpreadCandidates(passing, facts.keys, kCandidates);
+  for (const Plan* p : candidates) {
     // Played afresh, as the game will play the file, with each proof seed,
     // cutting what the search saw.
-    const Plan again = Replay(level, p);
+    const Plan again = Replay(level, *p);
     const bool agrees = std::all_of(std::begin(kProofSeeds), std::end(kProofSeeds), [&](uint64_t seed) {
-      const Plan seeded = seed == kSearchSeed ? again : Replay(level, p, seed);
-      return seeded.passed && SameCuts(seeded, p);
+      const Plan seeded = seed == kSearchSeed ? again : Replay(level, *p, seed);
+      return seeded.passed && SameCuts(seeded, *p);
     });
     if (!agrees) continue;
-    ++picked;
-    const double quick = Robustness(level, again, kQuickRuns);
-    if (quick > bestQuick) {
-      bestQuick = quick;
-      walkthrough = again;
+    scored.push_back({again, Robustness(level, again, kQuickRuns), std::nullopt});
+    if (scored.back().quick < 1) continue;
+    scored.back().full = Robustness(level, again, options.robustnessRuns);
+    if (*scored.back().full >= 1) {
+      chosen = scored.size() - 1;
+      break;
     }
-    if (quick >= 1) break;
   }
+  if (!chosen && !scored.empty()) {
+    std::vector<size_t> order(scored.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return scored[a].quick > scored[b].quick; });
+    for (size_t k = 0; k < order.size() && k < size_t(kPicks); ++k) {
+      Scored& c = scored[order[k]];
+      if (!c.full) c.full = Robustness(level, c.plan, options.robustnessRuns);
+      if (!chosen || *c.full > *scored[*chosen].full || (*c.full == *scored[*chosen].full && order[k] < *chosen))
+        chosen = order[k];
+    }
+  }
+  std::optional<Plan> walkthrough;
+  double robustness = 0;
+  if (chosen) {
+    walkthrough = scored[*chosen].plan;
+    robustness = *scored[*chosen].full;
+  }
+
+  // The walkthrough shipped now stays when it is as sure as the plan found
+  // (an author's line, or one the checker wrote before): no churn for
+  // nothing. It also stands for a level whose passing line lies off the
+  // search's grid (a reward level whose first cut comes sooner than 1 s).
+  auto fileIn = [&](const std::string& dir) {
+    return dir.empty()
+               ? std::filesystem::path()
+               : std::filesystem::path(dir) / LevelTypeName(level.kind) / (std::to_string(level.number) + ".txt");
+  };
+  const std::filesystem::path file = fileIn(options.walkthroughDir), shippedFile = fileIn(options.shippedDir);
+  bool isKept = false;
+  if (facts.errors.empty() && !shippedFile.empty()) {
+    if (const std::optional<Plan> shipped = ReadWalkthrough(shippedFile)) {
+      const Plan again = Replay(level, *shipped);
+      const bool slides = level.kind != LevelType::Reward;
+      const bool agrees = again.passed && IsClean(again) &&
+                          (!slides || again.steps.front().frame >= kFirstShippedPress) &&
+                          (!walkthrough || again.keys >= facts.keys || walkthrough->keys < facts.keys) &&
+                          std::all_of(std::begin(kProofSeeds), std::end(kProofSeeds), [&](uint64_t seed) {
+                            const Plan seeded = seed == kSearchSeed ? again : Replay(level, *shipped, seed);
+                            return seeded.passed && SameCuts(seeded, again);
+                          });
+      const double sure = agrees ? Robustness(level, again, options.robustnessRuns) : 0;
+      if (agrees && (!walkthrough || sure >= robustness)) {
+        walkthrough = again;
+        robustness = sure;
+        isKept = true;
+      }
+    }
+  }
+  r["shippedKept"] = isKept;
 
   r["passable"] = walkthrough.has_value();
   r["oneSwipeShare"] = std::round(oneSwipeShare * 1000) / 1000;
-  r["robustness"] = walkthrough ? Robustness(level, *walkthrough, options.robustnessRuns) : 0.0;
+  r["robustness"] = std::round(robustness * 1000) / 1000;
   r["swipes"] = walkthrough ? int(walkthrough->steps.size()) : 0;
   r["keys"] = walkthrough ? walkthrough->keys : 0;
   r["passSeconds"] = walkthrough ? std::round(double(walkthrough->passFrame - 1) / kFramesPerSecond * 100) / 100 : 0.0;
@@ -231,15 +366,20 @@ nlohmann::ordered_json CheckLevel(const LevelId& level, const CheckOptions& opti
     nlohmann::ordered_json steps = nlohmann::ordered_json::array();
     for (const Step& s : walkthrough->steps) steps.push_back({{"frame", s.frame}, {"ropes", s.ropes}});
     r["walkthrough"] = steps;
-    if (!options.walkthroughDir.empty()) {
-      const std::filesystem::path file = std::filesystem::path(options.walkthroughDir) /
-                                         (std::string(LevelTypeName(level.kind))) /
-                                         (std::to_string(level.number) + ".txt");
-      std::error_code ec;
-      std::filesystem::create_directories(file.parent_path(), ec);
-      std::ofstream out(file, std::ios::trunc);
-      out << WalkthroughText(level, *walkthrough);
-      r["written"] = bool(out) ? file.string() : std::string("(could not write ") + file.string() + ")";
+    if (isKept && file == shippedFile) {
+      r["written"] = file.string() + " (kept: as sure as any plan found)";
+    } else if (!file.empty()) {
+      switch (WriteWalkthrough(file, level, *walkthrough)) {
+        case Written::kWritten:
+          r["written"] = file.string();
+          break;
+        case Written::kUnchanged:
+          r["written"] = file.string() + " (unchanged)";
+          break;
+        case Written::kFailed:
+          r["written"] = "(could not write " + file.string() + ")";
+          break;
+      }
     }
   }
   r["seconds"] = std::round((Now() - started) * 10) / 10;

@@ -1,7 +1,9 @@
 #pragma once
 // What the checker says about one level: one JSON line of the report.
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -15,8 +17,11 @@ struct CheckOptions {
   int robustnessRuns = 20;
   int64_t maxPlans = 20000;
   double maxSeconds = 600;
-  // Where to write the shortest passing plan as the level's walkthrough; empty: nowhere.
+  // Where to write the surest passing plan as the level's walkthrough; empty: nowhere.
   std::string walkthroughDir;
+  // Where the shipped walkthroughs are (Kind/N.txt): one stays the level's
+  // walkthrough when it is as sure as any plan found; empty: none.
+  std::string shippedDir;
   std::string idea;
   // Every plan tried, one JSON line each, to stderr (for a level author).
   bool isListingPlans = false;
@@ -27,9 +32,26 @@ nlohmann::ordered_json CheckLevel(const LevelId& level, const CheckOptions& opti
 // The walkthrough file's text for `plan`.
 std::string WalkthroughText(const LevelId& level, const Plan& plan);
 
-// The share of perturbed replays of `plan` that still pass: each swipe moved
-// up to 0.3 units across its stroke (along the ropes it cuts) and pressed up
-// to 0.2 s late; the same `runs` perturbations each time for one level.
+// A walkthrough file of swipes as a plan (its cuts not known yet); none when
+// the file is missing, unreadable or holds anything but swipes.
+std::optional<Plan> ReadWalkthrough(const std::filesystem::path& file);
+
+enum class Written { kWritten, kUnchanged, kFailed };
+// Writes `plan` as the walkthrough `file`, unless the file already holds its
+// very swipes (then it is left as it is, comments and all).
+Written WriteWalkthrough(const std::filesystem::path& file, const LevelId& level, const Plan& plan);
+
+// The passing plans (sorted best first in the tie-break order) worth scoring
+// for robustness, at most `count`, in that order: every set of cuts gets its
+// share, spread evenly over its plans from first to last (the surest press is
+// seldom the earliest). Only plans that take as many of the `keysHeld` keys as
+// the first are candidates.
+std::vector<const Plan*> SpreadCandidates(const std::vector<Plan>& passing, int keysHeld, size_t count);
+
+// The share of perturbed replays of `plan` that still pass: `runs` with each
+// swipe moved up to 0.3 units across its stroke (along the ropes it cuts) and
+// pressed up to 0.2 s late (the same perturbations each time for one level),
+// and the whole plan begun 1 to 12 frames late, one replay each.
 double Robustness(const LevelId& level, const Plan& plan, int runs);
 
 }  // namespace pincut::levelcheck

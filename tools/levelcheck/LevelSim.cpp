@@ -95,6 +95,17 @@ int LevelSim::keysHeld() const { return level() ? int(level()->GetItems<ChestKey
 
 bool LevelSim::isPassed() const { return GameManager::Instance && GameManager::Instance->passCount > 0; }
 
+bool LevelSim::isWon() const {
+  if (!isPassed()) return false;
+  if (GameManager::Instance->nowLevelData.NowLevelType() != LevelType::Reward) return true;
+  Level* l = level();
+  if (!l) return false;
+  const std::vector<Rope3D*> ropes = l->GetItems<Rope3D>();
+  const bool secondTry =
+      !ropes.empty() && ropes.front()->twoRopeForReward && ropes.front()->twoRopeForReward->activeSelf();
+  return secondTry && l->isPassed;
+}
+
 bool LevelSim::Play(const std::string& script, std::string* error) {
   ScriptParseResult parsed = ScriptedInput::Parse(script, "plan");
   if (!parsed.ok()) {

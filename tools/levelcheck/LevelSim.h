@@ -46,6 +46,10 @@ class LevelSim {
   int64_t frame() const;
   Level* level() const;
   bool isPassed() const;
+  // The pass a walkthrough is after. On a reward level the game ends the
+  // level after its second try whatever fell, and pays for the pins down at
+  // that moment: there it takes every pin down, the second try played.
+  bool isWon() const;
   // Keys the level has collected so far (credited at the pass).
   int keys() const;
   // Keys the level holds.

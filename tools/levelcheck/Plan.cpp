@@ -23,7 +23,7 @@ Segment AsPlayed(const Segment& s) {
 
 std::string SwipeLine(const Step& step) {
   return std::to_string(step.frame) + " swipe " + Number(step.swipe.from.x) + " " + Number(step.swipe.from.y) + " " +
-         Number(step.swipe.to.x) + " " + Number(step.swipe.to.y) + " " + std::to_string(kSwipeFrames);
+         Number(step.swipe.to.x) + " " + Number(step.swipe.to.y) + " " + std::to_string(step.frames);
 }
 
 std::string Plan::Script() const {
@@ -41,7 +41,8 @@ std::string Plan::Encode() const {
   for (const Step& s : steps)
     j["steps"].push_back({{"frame", s.frame},
                           {"swipe", {s.swipe.from.x, s.swipe.from.y, s.swipe.to.x, s.swipe.to.y}},
-                          {"ropes", s.ropes}});
+                          {"ropes", s.ropes},
+                          {"frames", s.frames}});
   return j.dump() + "\n";
 }
 
@@ -59,6 +60,7 @@ bool Plan::Decode(const std::string& line, Plan& plan) {
       const auto& w = s.at("swipe");
       step.swipe = {vec2(w.at(0).get<float>(), w.at(1).get<float>()), vec2(w.at(2).get<float>(), w.at(3).get<float>())};
       step.ropes = s.at("ropes").get<RopeSet>();
+      step.frames = s.value("frames", kSwipeFrames);
       plan.steps.push_back(step);
     }
   } catch (const nlohmann::json::exception&) {

@@ -13,9 +13,10 @@ namespace pincut::levelcheck {
 constexpr int kSwipeFrames = 6;
 
 struct Step {
-  int64_t frame = 0;  // the press; the release comes kSwipeFrames later
+  int64_t frame = 0;  // the press; the release comes `frames` later
   Segment swipe;
-  RopeSet ropes;  // what it cut, by the ropes' own test
+  RopeSet ropes;              // what it cut, by the ropes' own test
+  int frames = kSwipeFrames;  // an author's walkthrough may swipe slower
 };
 
 struct Plan {

@@ -41,8 +41,6 @@ constexpr int kFollowUps[] = {30, 45, 60, 75, 90, 105, 120, 135, 150, 165, 180, 
 constexpr int kMinGap = 30;
 // The last press the search tries.
 constexpr int64_t kLastPress = 12 * kFramesPerSecond;
-// The first: a second after the level loaded in frame 1.
-constexpr int64_t kFirstPress = 1 + kFramesPerSecond;
 
 struct Context {
   const LevelId& level;
@@ -123,7 +121,7 @@ void RunOut(LevelSim& sim, Plan plan, const Context& c, int out) {
       if (still >= 90) break;
     }
   }
-  plan.passed = sim.isPassed();
+  plan.passed = sim.isWon();
   plan.passFrame = plan.passed ? sim.frame() : 0;
   plan.keys = sim.keys();
   c.counters.plans++;
@@ -245,11 +243,11 @@ Plan Replay(const LevelId& level, const Plan& plan, uint64_t seed) {
       sim->Tick();
       // The ropes each release cut, by their own test, as the plan claims.
       for (Step& s : played.steps) {
-        if (sim->frame() != s.frame + kSwipeFrames) continue;
+        if (sim->frame() != s.frame + s.frames) continue;
         s.ropes = sim->CutByLastStrokes();
       }
     }
-    played.passed = sim->isPassed();
+    played.passed = sim->isWon();
     played.passFrame = played.passed ? sim->frame() : 0;
     played.keys = sim->keys();
     WriteAll(out, played.Encode());

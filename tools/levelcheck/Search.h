@@ -13,6 +13,10 @@ namespace pincut::levelcheck {
 
 // A pass counts within this much play.
 constexpr int kPlaySeconds = 15;
+// The first press a plan may make: a second after the level loaded in frame
+// 1. Met in play, a level comes with the camera's 0.8 s slide to it, and a
+// swipe still held when the slide ends is no cut.
+constexpr int64_t kFirstPress = 1 + kFramesPerSecond;
 
 struct SearchLimits {
   int64_t maxPlans = 20000;  // over all depths of one level

@@ -31,7 +31,7 @@ constexpr const char* kUsage =
     "usage: levelcheck [options] [LEVEL...]\n"
     "  LEVEL        Kind/N (Small/3), Kind/N-M (Small/1-20) or Kind (every level of it); none: every level\n"
     "  --jobs N     levels checked at once (default: every core)\n"
-    "  --write      write each shortest passing plan as assets/scripts/Kind/N.txt\n"
+    "  --write      write each surest passing plan as assets/scripts/Kind/N.txt\n"
     "  --write-to DIR   write them as DIR/Kind/N.txt instead\n"
     "  --assets DIR the content to check (default: the source tree's assets)\n"
     "  --ideas FILE JSON object of each level's one-line idea, {\"Small/1\": \"...\"}\n"
@@ -201,7 +201,8 @@ int main(int argc, char** argv) {
     args.ideas = (assets.parent_path() / "tools/content/ideas.json").string();
   }
   const std::map<std::string, std::string> ideas = Ideas(args.ideas);
-  if (args.write) args.check.walkthroughDir = (fs::path(args.assets) / "scripts").string();
+  args.check.shippedDir = (fs::path(args.assets) / "scripts").string();
+  if (args.write) args.check.walkthroughDir = args.check.shippedDir;
   if (!args.writeTo.empty()) args.check.walkthroughDir = args.writeTo;
   const int jobs = args.jobs ? args.jobs : int(std::max(1u, std::thread::hardware_concurrency()));
   const bool showProgress = !args.quiet && isatty(STDERR_FILENO);

@@ -5,6 +5,7 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/input/ScriptedInput.h"
+#include "game/flow/Level.h"
 #include "tools/levelcheck/Check.h"
 #include "tools/levelcheck/Search.h"
 
@@ -41,6 +42,26 @@ TEST_F(SearchTest, SingleSwipePlansReplayAsTheSearchPlayedThem) {
     EXPECT_GT(replayed[1], 0) << level.path() << " has a passing swipe";
     EXPECT_GE(counters[0].plans.load(), int64_t(plans.size())) << "the copies count where the terminal reads";
   }
+}
+
+// A reward level ends after its second try whatever fell, and pays for the
+// pins down then: a plan is a walkthrough only when every pin is. This early
+// first cut swings the ball past most of the first group; the game ends the
+// level with 4 of its 14 pins down (more fall after the pass, unpaid).
+TEST_F(SearchTest, ARewardLevelEndedWithFewPinsDownIsNoPass) {
+  const LevelId level{LevelType::Reward, 10};
+  Plan plan;
+  plan.steps.push_back({61, AsPlayed({vec2(-0.949f, 12.46f), vec2(0.609f, 12.094f)}), {0}});
+  plan.steps.push_back({271, AsPlayed({vec2(-3.37f, 9.98f), vec2(-2.103f, 9.003f)}), {0}});
+  auto sim = LevelSim::Start(level);
+  ASSERT_NE(sim->level(), nullptr);
+  ASSERT_TRUE(sim->Play(plan.Script()));
+  while (!sim->isPassed() && sim->frame() < EndFrame()) sim->Tick();
+  ASSERT_TRUE(sim->isPassed()) << "the game ends the level after the second try";
+  EXPECT_LE(sim->level()->NowPassLevelNum, sim->level()->PassLevelNum / 2);
+  EXPECT_FALSE(sim->isWon());
+  sim.reset();
+  EXPECT_FALSE(Replay(level, plan).passed) << "the search and its replays count it as no pass";
 }
 
 TEST_F(SearchTest, NoInputLeavesTheFirstLevelUnpassed) {

@@ -1,0 +1,114 @@
+// Choosing and writing the walkthrough: which passing plans are scored for
+// robustness, and a rewrite that leaves an unchanged walkthrough alone.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "tools/levelcheck/Check.h"
+
+namespace pincut::levelcheck {
+namespace {
+
+// A passing plan of one swipe per entry of `cuts`, pressed at `frame`.
+Plan PlanOf(std::vector<RopeSet> cuts, int64_t frame, int keys = 0) {
+  Plan p;
+  for (RopeSet& c : cuts) {
+    p.steps.push_back({frame, AsPlayed({vec2(-1, 5), vec2(1, 5)}), c});
+    frame += 60;
+  }
+  p.passed = true;
+  p.passFrame = frame + 100;
+  p.keys = keys;
+  return p;
+}
+
+std::vector<size_t> Indices(const std::vector<Plan>& plans, const std::vector<const Plan*>& picked) {
+  std::vector<size_t> out;
+  for (const Plan* p : picked) out.push_back(size_t(p - plans.data()));
+  return out;
+}
+
+TEST(SpreadCandidates, EverySetOfCutsGetsItsShareSpreadOverItsPressTimes) {
+  struct Case {
+    const char* what;
+    std::vector<Plan> plans;
+    int keysHeld;
+    size_t count;
+    std::vector<size_t> expected;
+  };
+  auto times = [](RopeSet cut, int n, int keys = 0) {
+    std::vector<Plan> out;
+    for (int i = 0; i < n; ++i) out.push_back(PlanOf({cut}, 61 + 15 * i, keys));
+    return out;
+  };
+  auto join = [](std::vector<std::vector<Plan>> parts) {
+    std::vector<Plan> out;
+    for (auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+  };
+  const Case cases[] = {
+      {"none", {}, 0, 4, {}},
+      {"fewer than asked: all", times({0}, 3), 0, 8, {0, 1, 2}},
+      {"one set: first, last and evenly between", times({0}, 10), 0, 4, {0, 3, 6, 9}},
+      {"one asked: the first", times({0}, 10), 0, 1, {0}},
+      {"two sets share alike", join({times({0}, 5), times({1}, 5)}), 0, 4, {0, 4, 5, 9}},
+      {"a small set leaves its share to the next", join({times({0}, 1), times({1}, 9)}), 0, 4, {0, 1, 5, 9}},
+      {"more sets than asked: the first plan of the first sets",
+       join({times({0}, 2), times({1}, 2), times({2}, 2)}),
+       0,
+       2,
+       {0, 2}},
+      {"the order of the steps makes another set",
+       {PlanOf({{0}, {1}}, 61), PlanOf({{1}, {0}}, 61), PlanOf({{0}, {1}}, 76)},
+       0,
+       2,
+       {0, 1}},
+      {"plans short of the keys are left out when the first takes them",
+       join({times({0}, 2, 1), times({1}, 2, 0), times({2}, 1, 1)}),
+       1,
+       8,
+       {0, 1, 4}},
+      {"when none takes the keys every plan is a candidate", join({times({0}, 2), times({1}, 1)}), 1, 8, {0, 1, 2}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Indices(c.plans, SpreadCandidates(c.plans, c.keysHeld, c.count)), c.expected) << c.what;
+}
+
+std::string Read(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST(WriteWalkthrough, AWalkthroughWithTheSameSwipesIsLeftAsItIs) {
+  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "levelcheck-write";
+  std::filesystem::remove_all(dir);
+  const std::filesystem::path file = dir / "Small" / "3.txt";
+  const LevelId level{LevelType::Small, 3};
+  const Plan plan = PlanOf({{0}, {1, 2}}, 61);
+
+  ASSERT_EQ(WriteWalkthrough(file, level, plan), Written::kWritten) << "the folder is made";
+  EXPECT_EQ(Read(file), WalkthroughText(level, plan));
+
+  // An author's note in the file survives a rewrite that changes nothing.
+  const std::string noted = "# a note of the author\n" + Read(file);
+  std::ofstream(file, std::ios::trunc) << noted;
+  EXPECT_EQ(WriteWalkthrough(file, level, plan), Written::kUnchanged);
+  EXPECT_EQ(Read(file), noted);
+
+  Plan later = plan;
+  later.steps[1].frame += 1;
+  EXPECT_EQ(WriteWalkthrough(file, level, later), Written::kWritten);
+  EXPECT_EQ(Read(file), WalkthroughText(level, later));
+
+  // A folder where the file should be: said, not taken for written.
+  std::filesystem::create_directories(dir / "Small" / "4.txt");
+  EXPECT_EQ(WriteWalkthrough(dir / "Small" / "4.txt", level, plan), Written::kFailed);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace pincut::levelcheck
