@@ -40,6 +40,7 @@ void Deliver(Collider* collider, RigidBody* body, const char* hook, const F& cal
 
 void ContactTracker::Detect(btDispatcher& dispatcher) {
   current_.clear();
+  seen_.clear();
   const int manifolds = dispatcher.getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
     btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -63,7 +64,7 @@ void ContactTracker::Detect(btDispatcher& dispatcher) {
     }
     if (first < 0) continue;
     const uint64_t key = PairKey(recA->id, recB->id);
-    if (std::find(current_.begin(), current_.end(), key) != current_.end()) continue;
+    if (!seen_.insert(key).second) continue;
     current_.push_back(key);
     if (std::binary_search(previous_.begin(), previous_.end(), key)) continue;
 

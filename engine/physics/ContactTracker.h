@@ -2,6 +2,7 @@
 // Begin-of-contact and trigger-enter detection for one physics world. Internal
 // to engine/physics.
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -32,6 +33,10 @@ class ContactTracker {
   };
   std::vector<uint64_t> previous_;  // sorted pair keys touching after the last substep
   std::vector<uint64_t> current_;
+  // The pairs of this substep so far: a pair with several manifolds (a
+  // compound has one per child) is counted at its first. A search of
+  // current_ made the substep quadratic in the touching pairs.
+  std::unordered_set<uint64_t> seen_;
   std::vector<Event> events_;
 };
 
