@@ -112,6 +112,27 @@ TEST_F(GameManagerTest, TheWinEffectRisesAtTheCameraAndGoes) {
   EXPECT_EQ(Count("Effect/WinEffest"), 0);
 }
 
+// Read on first use, each of these made its frame (the first cut's, hit's or
+// the pass's) the slowest of its level: the scene's start reads them.
+TEST_F(GameManagerTest, WhatPlayInstantiatesIsReadWhenTheSceneStarts) {
+  const char* kPlayed[] = {"Effect/WinEffest",       "Effect/CutEffect",
+                           "Effect/collisionEffect", "Effect/NormalCollisionEffect",
+                           "Effect/ExplosionEffect", "COIN"};
+  struct Restore {
+    const char* const* paths;
+    size_t n;
+    ~Restore() {
+      for (size_t i = 0; i < n; ++i) Content::Get().Write(paths[i], std::string(R"({"name": ")") + paths[i] + R"("})");
+    }
+  } restore{kPlayed, std::size(kPlayed)};
+  MakeGame();
+  Frame();
+  for (const char* path : kPlayed) Content::Get().Remove(path);
+  for (const char* path : kPlayed) EXPECT_TRUE(Resources::Load(path)) << path << " is read by now, not on its use";
+  gm->PassLevel();
+  EXPECT_EQ(Count("Effect/WinEffest"), 1);
+}
+
 TEST_F(GameManagerTest, ABossLevelWaitsOnItsScreenUntilNextIsPressed) {
   Record(LevelType::Boss, 1, 4);
   MakeGame();
