@@ -62,7 +62,7 @@ class LevelLook : public ::testing::Test {
     cam->transform()->SetPosition(vec3(0, 11.2f, -33.31f));
     cam->transform()->SetEulerAngles(vec3(12.138f, 0, 0));
 
-    SceneObject* sun = scene.CreateObject("Directional Light");
+    sun = scene.CreateObject("Directional Light");
     sun->AddComponent<Light>()->intensity = 1.0f;
     sun->transform()->SetEulerAngles(vec3(50, -30, 0));
 
@@ -128,6 +128,7 @@ class LevelLook : public ::testing::Test {
   Scene scene;
   std::unique_ptr<Desktop> desktop;
   Camera* camera = nullptr;
+  SceneObject* sun = nullptr;
   SceneObject* ball = nullptr;
   std::vector<SceneObject*> pins;
   Text* title = nullptr;
@@ -152,6 +153,35 @@ TEST_F(LevelLook, PinsBallAndTitleAreWhereTheyShouldBe) {
   // The title's text colour (white by default) inside its rect.
   const ScreenRect rect = title->rectTransform()->screenRect();
   EXPECT_GT(CountIn(f, rect.min(), rect.max(), [](Rgb c) { return std::min({c.r, c.g, c.b}) > 235; }), 300);
+}
+
+// Shadows touch what casts them and leave lit surfaces clean: a block standing
+// on the floor darkens the floor right at its foot on the side away from the
+// light, while open floor in full light is one even colour (no acne).
+TEST_F(LevelLook, ShadowsMeetTheirCastersAndLeaveOpenFloorClean) {
+  const vec3 lo(6, 0, 2), hi(8, 2, 4);
+  MeshObject(scene, "Block", Mesh::Box(hi - lo), MakeMaterial(Color(0.4f, 0.6f, 0.3f, 1), 0.1f, 8), (lo + hi) * 0.5f);
+  const vec3 d = glm::normalize(sun->transform()->forward());
+  ASSERT_LT(d.x, 0.0f);  // the light comes from the right: the block's shadow falls to its left
+  // A quarter unit from the block's foot; the way back to the light runs
+  // through the block (checked, so that the point is in its shadow).
+  const vec3 foot(lo.x - 0.25f, 0, (lo.z + hi.z) * 0.5f);
+  const float t = (lo.x - foot.x) / -d.x;
+  const vec3 entry = foot - d * t;
+  ASSERT_TRUE(entry.y > 0 && entry.y < hi.y && entry.z > lo.z && entry.z < hi.z);
+  const vec3 open(11, 0, 1);
+
+  ASSERT_EQ(desktop->Frame(scene, 1.0f / 60), Desktop::FrameResult::Drawn);
+  const FramePixels f = desktop->Capture();
+  desktop->Present();
+  KeepShot(f, "LevelLookShadow");
+
+  auto luma = [](Rgb c) { return (c.r * 3 + c.g * 6 + c.b) / 10; };
+  const Rgb shadowed = PixelAt(f, vec2(camera->WorldToScreenPoint(foot)));
+  const vec2 o = vec2(camera->WorldToScreenPoint(open));
+  const Rgb lit = PixelAt(f, o);
+  EXPECT_LT(luma(shadowed), luma(lit) * 8 / 10) << shadowed.ToString() << " against " << lit.ToString();
+  EXPECT_EQ(CountIn(f, o - vec2(12, 3), o + vec2(12, 3), [&](Rgb c) { return !Near(c, lit, 4); }), 0);
 }
 
 }  // namespace
