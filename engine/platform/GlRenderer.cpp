@@ -195,8 +195,8 @@ void GlRenderer::DrawShadowMap(const RenderList& list) {
   glEnable(GL_DEPTH_TEST);
   // Both faces: thin and open shapes (blades, planes) must cast too.
   glDisable(GL_CULL_FACE);
-  // The depth program pushes its depth away from the light itself (no
-  // polygon offset: see the shader).
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 2.0f);
   depth_.Use();
   depth_.Set("u_lightViewProjection", lightViewProjection_);
   stats_.shadowCasters = 0;
@@ -211,6 +211,7 @@ void GlRenderer::DrawShadowMap(const RenderList& list) {
     ++stats_.shadowCasters;
   }
   glBindVertexArray(0);
+  glDisable(GL_POLYGON_OFFSET_FILL);
   glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
   glViewport(0, 0, Screen::width(), Screen::height());
 }

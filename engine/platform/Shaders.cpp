@@ -139,46 +139,14 @@ void main() {
 
 const char* const kDepthVertex = R"(
 layout(location = 0) in vec3 a_position;
-layout(location = 1) in vec3 a_normal;
-layout(location = 2) in vec2 a_uv;
 uniform mat4 u_model;
 uniform mat4 u_lightViewProjection;
-// The outputs are laid out as the lit and flat programs' are, for the same
-// reason (one triangle set-up routine on a software driver for all three
-// programs). Only v_lightClip carries meaning here; the rest hold values no
-// linker can fold or merge, so the layout stays.
-out vec2 v_uv;
-out vec4 v_worldNormalX;
-out vec4 v_normalYZ;
-out vec4 v_lightClip;
-void main() {
-  vec4 world = u_model * vec4(a_position, 1.0);
-  v_uv = a_uv;
-  v_worldNormalX = vec4(world.xyz, a_normal.x);
-  v_normalYZ = vec4(a_normal.yz, max(1.0, a_uv.x), 0.0);
-  v_lightClip = u_lightViewProjection * world;
-  gl_Position = v_lightClip;
-}
+void main() { gl_Position = u_lightViewProjection * u_model * vec4(a_position, 1.0); }
 )";
 
-// The depth is pushed away from the light by 1.5 times its steepest slope per
-// texel and four steps of the 16-bit map: what a polygon offset of (1.5, 2)
-// does on the software driver. Done here rather than by the fixed-function
-// offset, which a software driver keys its set-up routine by.
 const char* const kDepthFragment = R"(
-precision highp float;
-in vec2 v_uv;
-in vec4 v_worldNormalX;
-in vec4 v_normalYZ;
-in vec4 v_lightClip;
-// No colour buffer is bound: the output keeps the inputs read (and so the
-// layout) and is thrown away.
-out vec4 o_unused;
-void main() {
-  float z = v_lightClip.z / v_lightClip.w * 0.5 + 0.5;
-  gl_FragDepth = z + 1.5 * max(abs(dFdx(z)), abs(dFdy(z))) + 4.0 / 65535.0;
-  o_unused = v_worldNormalX + vec4(v_uv, v_normalYZ.xy) + vec4(v_normalYZ.z, v_lightClip.xy, 0.0);
-}
+precision mediump float;
+void main() {}
 )";
 
 const char* const kFlatVertex = R"(
