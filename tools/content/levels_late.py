@@ -146,7 +146,9 @@ def late_twin_tnt(b):
 def late_twin_cube(b):
     (lo, li, ri, ro), low = twin_v(b, inner=3.6, ball=(6.6, 5.5), hook_y=13.8)
     pieces.place(b, "BlueCube", "BlueCube", -3.4, low + 0.2)
-    b.row(-4.4, FLOOR, 3, 1.0)
+    # The floor pins stand close where the cube comes down, so whichever one
+    # it lands on takes the other two with it, however early or late the cut.
+    b.row(-4.0, FLOOR, 3, 0.8)
     twin_pins(b, 1, low, 3, 1.1, inner=3.6)
     return b, "On the left the swing knocks the blue cube loose onto the floor pins; on the right it sweeps a table.", [
         cut(b, lo, 60, 0.5), cut(b, ro, 120, 0.5)]

@@ -20,21 +20,31 @@ def reward_1(b):
 LEVELS = [reward_1]
 
 
-def reward_2(b):
+def coin_tables(b, gap=1.0, ball=(5.0, 5.8)):
+    """Three tables of coins under a swing and a cannon: `gap` between the
+    pins of a table's row."""
     b.stage()
-    ball = b.ball(5.0, 5.8)
+    ball = b.ball(*ball)
     rope = b.rope((0.0, 13.6), ball, reward=True)
     b.root.components[1]["damping"] = 0.05
-    b.table("Left", -8.3, -3.4, -2.0)
-    b.row(-7.6, -2.0, 4, 1.15)
-    b.table("Right", 3.4, 8.3, -2.0)
-    b.row(4.1, -2.0, 4, 1.15)
+    # Each row is centred under one end of the swing and set close: a ball
+    # cut loose on its way to that end lands near the row's middle, and the
+    # pins it hits take their neighbours down both ways, so a try pays for its
+    # whole table without a split-second cut.
+    b.table("Left", -8.3, -2.6, -2.0)
+    b.row(-5.0 - 1.5 * gap, -2.0, 4, gap)
+    b.table("Right", 2.6, 8.3, -2.0)
+    b.row(5.0 - 1.5 * gap, -2.0, 4, gap)
     b.row(-0.4, FLOOR, 3, 1.2)
-    b.cannon((-2.9, FLOOR + 1.2), (-1.9, FLOOR + 1.4))
-    b.throw((-1.9, FLOOR + 1.4), (1, 0.05, 0), 50, 3, 2.0)
+    b.cannon((-2.4, FLOOR + 1.2), (-1.4, FLOOR + 1.4))
+    b.throw((-1.4, FLOOR + 1.4), (1, 0.05, 0), 50, 3, 2.0)
     return b, "Coins on three tables: the cannon sweeps the floor, each try of the swing takes one table.", [
-        Swipe(10, (-2.0, 11.5, 2.0, 11.5), [rope], 4, check=False),
-        Swipe(270, (-2.0, 11.5, 2.0, 11.5), [rope], 4, check=False)]
+        Swipe(180, (-2.0, 11.5, 2.0, 11.5), [rope], 4, check=False),
+        Swipe(400, (-2.0, 11.5, 2.0, 11.5), [rope], 4, check=False)]
+
+
+def reward_2(b):
+    return coin_tables(b)
 
 
 LEVELS.append(reward_2)
@@ -113,9 +123,15 @@ def reward_10(b):
         Swipe(354, (-8.3, 9.5, 8.3, 9.5), [rope], 4, check=False)]
 
 
+def reward_5(b):
+    # The mirror image with the ball a little nearer the middle: mirrored
+    # exactly, the second table's last pin stood in more of the late cuts.
+    return coin_tables(b, ball=(4.8, 5.8))
+
+
 LEVELS += [
     mirrored(reward_1, "The swing between two groups, from the other side: cut at one end, then the other."),
-    mirrored(reward_2, "Coins on three tables, the cannon firing from the right."),
+    mirrored(reward_5, "Coins on three tables, the cannon firing from the right."),
     retimed(mirrored(reward_3, "Eight pins on two tables, the swing starting on the right."), 156, 352),
 ]
 LEVELS += [reward_7, reward_8, reward_9, reward_10]
