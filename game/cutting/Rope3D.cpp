@@ -13,6 +13,7 @@
 #include "engine/rope/RopeSolver.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/EventSystem.h"
+#include "game/GameTemplates.h"
 #include "game/audio/AudioManager.h"
 #include "game/cutting/Scissor.h"
 #include "game/flow/GameManager.h"
@@ -133,7 +134,7 @@ void Rope3D::Cut() {
 void Rope3D::TearStep(std::shared_ptr<CutAttempt> attempt) {
   if (attempt->isCutDone) {
     if (SceneObject* fx =
-            Resources::Instantiate(Resources::Load("Effect/CutEffect"), vec3(attempt->zero.x, attempt->zero.y, 0)))
+            Resources::Instantiate(Resources::Load(templates::kCutEffect), vec3(attempt->zero.x, attempt->zero.y, 0)))
       Scene::Destroy(fx, 2);
     attempt->flag = true;
     if (Rope* r = rope) r->Tear(attempt->index);

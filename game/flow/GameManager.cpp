@@ -7,6 +7,7 @@
 #include "engine/core/TypeRegistry.h"  // defines the type lookups of our Ref fields
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "game/GameTemplates.h"
 #include "game/audio/AudioManager.h"
 #include "game/cutting/Scissor.h"
 #include "game/data/UserData.h"
@@ -42,18 +43,12 @@ void GameManager::Awake() {
   passLevelType = PassLevelType::Normal;
 }
 
-namespace {
-// Play instantiates these by path. Read on first use, each made its frame (the
-// first cut's, the first hit's, the pass's) the slowest of a level; read with
-// the scene, they come from the template cache from then on.
-constexpr const char* kPlayTemplates[] = {"Effect/WinEffest",       "Effect/CutEffect",
-                                          "Effect/collisionEffect", "Effect/NormalCollisionEffect",
-                                          "Effect/ExplosionEffect", "COIN"};
-}  // namespace
-
 void GameManager::Start() {
+  // Play instantiates these by path. Read on first use, each made its frame
+  // (the first cut's, the first hit's, the pass's) the slowest of a level;
+  // read with the scene, they come from the template cache from then on.
   playTemplates_.clear();
-  for (const char* path : kPlayTemplates)
+  for (const char* path : templates::kPlayed)
     if (auto t = Resources::Load(path)) playTemplates_.push_back(std::move(t));
   levelManager->LoadLevel(nowLevelData);
   if (Camera* cam = Camera::main()) {
@@ -160,7 +155,7 @@ void GameManager::StartOver() {
 }
 
 void GameManager::PassLevelEffect() {
-  auto tpl = Resources::Load("Effect/WinEffest");
+  auto tpl = Resources::Load(templates::kWinEffect);
   Camera* cam = Camera::main();
   const float x = cam ? cam->transform()->position().x : 0.0f;
   if (SceneObject* effect = Resources::Instantiate(tpl, vec3(x, 0, 0))) {

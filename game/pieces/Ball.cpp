@@ -2,9 +2,10 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/physics/Collider.h"
+#include "game/GameTemplates.h"
 #include "game/audio/AudioManager.h"
 #include "game/cutting/Rope3D.h"
 #include "game/flow/GameManager.h"
@@ -77,7 +78,8 @@ void Ball::SetSkin(int skinId) {
   model->transform()->SetLocalPosition(BallInitPos);
   model->transform()->SetLocalEulerAngles(vec3(0));
   GameManager* gm = GameManager::Instance;
-  if (gm && skinId >= 0 && skinId < int(gm->sizeArrays.size())) model->transform()->SetLocalScale(gm->sizeArrays[skinId]);
+  if (gm && skinId >= 0 && skinId < int(gm->sizeArrays.size()))
+    model->transform()->SetLocalScale(gm->sizeArrays[skinId]);
 }
 
 void Ball::ResetBall() {
@@ -103,11 +105,11 @@ void Ball::OnCollisionEnter(const Collision& collision) {
   if (StartsWith(other->name, "Block")) {
     Shake();
     Play(1);
-    SpawnEffect("Effect/NormalCollisionEffect", point, 2);
+    SpawnEffect(templates::kSoftHitEffect, point, 2);
   }
   if (other->CompareTag("Wood")) {
     Play(1);
-    SpawnEffect("Effect/NormalCollisionEffect", point, 2);
+    SpawnEffect(templates::kSoftHitEffect, point, 2);
     if (allWoodFalls) {
       crushAll();
     } else if (auto* box = other->GetComponent<WoodBox>()) {
@@ -117,9 +119,10 @@ void Ball::OnCollisionEnter(const Collision& collision) {
   if (other->CompareTag("MiniBall") && allWoodFalls) crushAll();
   if (other->CompareTag("Target")) {
     other->tag = "X";
-    const bool reward = GameManager::Instance && GameManager::Instance->nowLevelData.NowLevelType() == LevelType::Reward;
+    const bool reward =
+        GameManager::Instance && GameManager::Instance->nowLevelData.NowLevelType() == LevelType::Reward;
     Play(reward ? 4 : 1);
-    SpawnEffect("Effect/collisionEffect", point, 2);
+    SpawnEffect(templates::kHitEffect, point, 2);
     Shake();
   }
   if (other->CompareTag("BlueCube")) {

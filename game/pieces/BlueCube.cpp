@@ -3,6 +3,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collision.h"
+#include "game/GameTemplates.h"
 #include "game/audio/AudioManager.h"
 
 namespace pincut {
@@ -20,10 +21,10 @@ void BlueCube::OnCollisionEnter(const Collision& collision) {
   auto spawn = [&](const char* path) {
     if (SceneObject* fx = Resources::Instantiate(Resources::Load(path), point)) Scene::Destroy(fx, 2);
   };
-  if (other->name.rfind("Block", 0) == 0) spawn("Effect/NormalCollisionEffect");
+  if (other->name.rfind("Block", 0) == 0) spawn(templates::kSoftHitEffect);
   if (other->CompareTag("Target")) {
     if (AudioManager::Instance) AudioManager::Instance->PlayAudio(1);
-    spawn("Effect/collisionEffect");
+    spawn(templates::kHitEffect);
   }
 }
 

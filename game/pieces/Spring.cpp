@@ -6,6 +6,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Animator.h"
 #include "engine/tween/Tween.h"
+#include "game/GameTemplates.h"
 #include "game/audio/AudioManager.h"
 
 namespace pincut {
@@ -38,8 +39,7 @@ void Spring::OnCollisionEnter(const Collision& collision) {
   if (!other || !(other->CompareTag("Ball") || other->CompareTag("Car"))) return;
   if (AudioManager::Instance) AudioManager::Instance->PlayAudio(1);
   const vec3 point = collision.contacts.empty() ? transform()->position() : collision.contacts[0].point;
-  if (SceneObject* fx = Resources::Instantiate(Resources::Load("Effect/collisionEffect"), point))
-    Scene::Destroy(fx, 1);
+  if (SceneObject* fx = Resources::Instantiate(Resources::Load(templates::kHitEffect), point)) Scene::Destroy(fx, 1);
   AddSpringForce(collision.rigidbody ? collision.rigidbody : other->GetComponent<RigidBody>());
 }
 

@@ -8,6 +8,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/GameTemplates.h"
 #include "game/audio/AudioManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Level.h"
@@ -72,7 +73,7 @@ void TNT::OnCollisionEnter(const Collision& collision) {
   }
   if (StartsWith(other->name, "Block")) {
     const vec3 point = collision.contacts.empty() ? transform()->position() : collision.contacts[0].point;
-    SpawnEffect("Effect/NormalCollisionEffect", point, 2);
+    SpawnEffect(templates::kSoftHitEffect, point, 2);
   }
 }
 
@@ -81,7 +82,7 @@ void TNT::Blast(bool isOFFAudio) {
   isExploded = true;
   if (GameManager::Instance) GameManager::Instance->ShakeCamera();
   const vec3 center = transform()->position();
-  SpawnEffect("Effect/ExplosionEffect", center, 3);
+  SpawnEffect(templates::kExplosionEffect, center, 3);
   Ref<SceneObject> self(gameObject());
   fuse = Tweens::Scale(transform(), vec3(1), 0.2f).OnComplete([self] {
     if (self) self->SetActive(false);

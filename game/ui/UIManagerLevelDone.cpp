@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/GameTemplates.h"
 #include "game/audio/AudioManager.h"
 #include "game/cutting/Scissor.h"
 #include "game/data/UserData.h"
@@ -281,7 +282,7 @@ void UIManager::DoCoinAnimation(GetCoinWay getCoinWay, int coinCount) {
 Routine UIManager::IE_DoCoinAnimation(Ref<Transform> startPos, int coinCount) {
   if (Text* t = NextCOINText) t->text = std::to_string(coinCount);
   const vec3 from = startPos ? startPos->position() : transform()->position();
-  auto tpl = Resources::Load("COIN");
+  auto tpl = Resources::Load(templates::kCoin);
   std::vector<Ref<SceneObject>> coins;
   for (int i = 0; i < 4; ++i) {
     SceneObject* coin = Resources::Instantiate(tpl, transform());
