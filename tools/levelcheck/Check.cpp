@@ -98,6 +98,15 @@ bool SameCuts(const Plan& a, const Plan& b) {
   return true;
 }
 
+// Played afresh with each proof seed (`again` is its replay at the search's
+// own), `plan` passes and cuts what `cuts` cut.
+bool PassesAtEverySeed(const LevelId& level, const Plan& plan, const Plan& again, const Plan& cuts) {
+  return std::all_of(std::begin(kProofSeeds), std::end(kProofSeeds), [&](uint64_t seed) {
+    const Plan seeded = seed == kSearchSeed ? again : Replay(level, plan, seed);
+    return seeded.passed && SameCuts(seeded, cuts);
+  });
+}
+
 // The cut sets of every step: plans alike but for their timing share it.
 std::vector<RopeSet> CutsOf(const Plan& p) {
   std::vector<RopeSet> out;
@@ -279,11 +288,7 @@ nlohmann::ordered_json CheckLevel(const LevelId& level, const CheckOptions& opti
     // Played afresh, as the game will play the file, with each proof seed,
     // cutting what the search saw.
     const Plan again = Replay(level, *p);
-    const bool agrees = std::all_of(std::begin(kProofSeeds), std::end(kProofSeeds), [&](uint64_t seed) {
-      const Plan seeded = seed == kSearchSeed ? again : Replay(level, *p, seed);
-      return seeded.passed && SameCuts(seeded, *p);
-    });
-    if (!agrees) continue;
+    if (!PassesAtEverySeed(level, *p, again, *p)) continue;
     scored.push_back({again, Robustness(level, again, kQuickRuns), std::nullopt});
     if (scored.back().quick < 1) continue;
     scored.back().full = Robustness(level, again, options.robustnessRuns);
@@ -328,10 +333,7 @@ nlohmann::ordered_json CheckLevel(const LevelId& level, const CheckOptions& opti
       const bool agrees = again.passed && IsClean(again) &&
                           (!slides || again.steps.front().frame >= kFirstShippedPress) &&
                           (!walkthrough || again.keys >= facts.keys || walkthrough->keys < facts.keys) &&
-                          std::all_of(std::begin(kProofSeeds), std::end(kProofSeeds), [&](uint64_t seed) {
-                            const Plan seeded = seed == kSearchSeed ? again : Replay(level, *shipped, seed);
-                            return seeded.passed && SameCuts(seeded, again);
-                          });
+                          PassesAtEverySeed(level, *shipped, again, again);
       const double sure = agrees ? Robustness(level, again, options.robustnessRuns) : 0;
       if (agrees && (!walkthrough || sure >= robustness)) {
         walkthrough = again;
