@@ -7,7 +7,9 @@ import math
 
 import pieces
 from contentlib import Ref
-from levels import FLOOR, cut
+from levels import FLOOR, cut, mirrored
+import levels_small as small
+from levels_small import ring_fall
 
 HOOK_Y = 13.5
 
@@ -494,23 +496,6 @@ def late_box_tnt(b):
 # hook, set up and to the side so that the fall turns into a swing.
 
 
-def ring_fall(b, x, hook_y, ring_y, ring_hook):
-    """A ball on a rope straight over a ring on its fall; the ball."""
-    ball = b.ball(x, ring_y + 7.0)
-    rope = b.rope((x, hook_y), ball)
-    b.circle((x, ring_y), ring_hook, ball)
-    return rope
-
-
-def late_ring(b):
-    b.stage()
-    rope = ring_fall(b, 5.0, 13.6, 0.5, (1.0, 4.5))
-    b.table("Table", -2.6, 3.0, -3.6)
-    b.row(-1.6, -3.6, 4, 1.1)
-    return b, "A ring on the ball's fall hooks it on a new rope: it swings into the pins, not onto the empty floor.", [
-        cut(b, rope, 60, 0.5)]
-
-
 def late_ring_throw(b):
     b.stage()
     rope = ring_fall(b, 6.0, 13.8, 1.0, (2.0, 5.0))
@@ -530,3 +515,36 @@ def late_ring_tnt(b):
     b.row(6.7, -1.0, 3, 0.75)
     return b, "Hooked by the ring, the ball swings right: let it go on the rise and it lands on the shelf's TNT.", [
         cut(b, rope, 60, 0.5)]
+
+
+# 51-66: two ropes cut apart, a V swung first and dropped later, the throw; a breather between
+M = mirrored
+LEVELS = [
+    late_twin_tables, small.small_block_two, late_twin_cube, late_car_table, late_drop_cube,
+    small.small_balloon_high, late_twin_hoop, late_twin_mini, late_dy_ramp, late_twin_blocks, late_twin_tnt,
+    late_twin_block_cube, late_throw_box, late_ring_throw, late_twin_gold, small.small_spring_v,
+    # 67-100: mostly two swipes or more, each at its moment or in its order
+    late_zone_tnt, late_roller_tnt, late_twin_cross, late_twin_cross_gold,
+    late_twin_minis, small.small_zone_v,
+    M(small.small_block_dy, "The catcher rides the block from the other side, down through the lucky box."),
+    late_twin_cube_tnt, late_twin_wood, small.small_block_x_swing, late_twin_block,
+    late_roller_low,
+    M(small.small_balloon, "The wind blows right: cut the balloon loose and it sails through the pins."), late_twin_raised,
+    M(small.small_two_pendulums, "The two pendulums, the other way round: each let go over its own pins."),
+    late_dy_twin, late_twin_high,
+    M(small.small_spring_v, "The V over the spring, mirrored: the low table first, then the spring."),
+    M(small.small_car, "The car faces left now: the ball drops on it and it rolls into the pins."),
+    late_twin_ten, late_box_tnt,
+    M(small.small_tnt_v, "Swing left through the pins, and drop the ball on the TNT as it comes back."),
+    late_twin_lucky_block,
+    late_twin_crosses,
+    M(small.small_zone_v, "The zone shoots left: swing right for the shelf first, then drop it in."),
+    late_roller_drop, late_twin_heavy,
+    late_ring_tnt,
+    M(small.small_spring_box, "The spring crate kicks the ball right onto the shelf."),
+    late_twin_steps,
+    M(small.small_puncher_v, "The punch from the right drives the ball through the block."),
+    late_twin_lucky,
+    M(small.small_balloon_high, "The wind blows left: the balloon sails through the pins, a ball finishes them."),
+    late_twin_cubes,
+]

@@ -7,7 +7,6 @@ import math
 import pieces
 from contentlib import Ref
 from levels import FLOOR, Swipe, cut, mirrored
-import levels_late as late
 
 
 def small_1(b):
@@ -820,6 +819,23 @@ def small_heavy(b):
     return b, "This ball keeps its own heavy mass: one roll clears a row of eight.", [cut(b, rope, 60, 0.5)]
 
 
+def ring_fall(b, x, hook_y, ring_y, ring_hook):
+    """A ball on a rope straight over a ring on its fall; the ball."""
+    ball = b.ball(x, ring_y + 7.0)
+    rope = b.rope((x, hook_y), ball)
+    b.circle((x, ring_y), ring_hook, ball)
+    return rope
+
+
+def late_ring(b):
+    b.stage()
+    rope = ring_fall(b, 5.0, 13.6, 0.5, (1.0, 4.5))
+    b.table("Table", -2.6, 3.0, -3.6)
+    b.row(-1.6, -3.6, 4, 1.1)
+    return b, "A ring on the ball's fall hooks it on a new rope: it swings into the pins, not onto the empty floor.", [
+        cut(b, rope, 60, 0.5)]
+
+
 # The order a player meets them: one rope; two ropes, one swipe; ropes apart;
 # which rope; order and timing (1-22). Then each piece alone, and soon with
 # another (23-48); the car level 49; from there, machines that one swipe does
@@ -833,37 +849,11 @@ LEVELS = [
     # 23-48
     small_tnt, small_spring, small_block, small_tnt_table, small_puncher, small_zone, small_gold_pin, small_blue_cube,
     small_car, small_block_x, small_spring_box, small_wood, small_roller, small_balloon, small_lucky,
-    small_mini_balls, small_block_dy, small_tnt_chain, small_cannon_half, late.late_ring, small_heavy, small_wood_mini,
+    small_mini_balls, small_block_dy, small_tnt_chain, small_cannon_half, late_ring, small_heavy, small_wood_mini,
     small_zone_up, small_cube_tnt, small_puncher_v, small_gold_table,
     # 49
     small_level49,
     # 50-66: two ropes cut apart, a V swung first and dropped later, the throw; a breather between
-    small_tnt_v, late.late_twin_tables, small_block_two, late.late_twin_cube, late.late_car_table, late.late_drop_cube,
-    small_balloon_high, late.late_twin_hoop, late.late_twin_mini, late.late_dy_ramp, late.late_twin_blocks, late.late_twin_tnt,
-    late.late_twin_block_cube, late.late_throw_box, late.late_ring_throw, late.late_twin_gold, small_spring_v,
-    # 67-100: mostly two swipes or more, each at its moment or in its order
-    late.late_zone_tnt, late.late_roller_tnt, late.late_twin_cross, late.late_twin_cross_gold,
-    late.late_twin_minis, small_zone_v,
-    M(small_block_dy, "The catcher rides the block from the other side, down through the lucky box."),
-    late.late_twin_cube_tnt, late.late_twin_wood, small_block_x_swing, late.late_twin_block,
-    late.late_roller_low,
-    M(small_balloon, "The wind blows right: cut the balloon loose and it sails through the pins."), late.late_twin_raised,
-    M(small_two_pendulums, "The two pendulums, the other way round: each let go over its own pins."),
-    late.late_dy_twin, late.late_twin_high,
-    M(small_spring_v, "The V over the spring, mirrored: the low table first, then the spring."),
-    M(small_car, "The car faces left now: the ball drops on it and it rolls into the pins."),
-    late.late_twin_ten, late.late_box_tnt,
-    M(small_tnt_v, "Swing left through the pins, and drop the ball on the TNT as it comes back."),
-    late.late_twin_lucky_block,
-    late.late_twin_crosses,
-    M(small_zone_v, "The zone shoots left: swing right for the shelf first, then drop it in."),
-    late.late_roller_drop, late.late_twin_heavy,
-    late.late_ring_tnt,
-    M(small_spring_box, "The spring crate kicks the ball right onto the shelf."),
-    late.late_twin_steps,
-    M(small_puncher_v, "The punch from the right drives the ball through the block."),
-    late.late_twin_lucky,
-    M(small_balloon_high, "The wind blows left: the balloon sails through the pins, a ball finishes them."),
-    late.late_twin_cubes,
+    small_tnt_v,
 ]
 

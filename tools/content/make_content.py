@@ -17,7 +17,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import debug_panel  # noqa: E402
 import effects  # noqa: E402
-import levels  # noqa: E402
+import level_set  # noqa: E402
 import pictures  # noqa: E402
 import pieces  # noqa: E402
 import scene  # noqa: E402
@@ -40,7 +40,7 @@ def main():
     effects.write(w)
     scene.write(w)
     pieces.write(w)
-    levels.write(w)
+    level_set.write(w)
     showcase.write(w)
     debug_panel.write(w)
     removed = prune(args.out, set(w.written))
