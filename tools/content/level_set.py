@@ -5,12 +5,13 @@ here, so that none of them imports another through the set."""
 
 import json
 import os
+import re
 
 import levels_boss
 import levels_late
 import levels_reward
 import levels_small
-from contentlib import template_json
+from contentlib import dumps, template_json
 from levels import LevelBuilder, check_swipes, walkthrough, write_pieces
 from skins import LEVEL_COLOURS
 
@@ -69,27 +70,57 @@ def build(kind, number, make):
 
 FIRST_SWIPE = 56  # frames: the camera slides on to the next level for 0.8 s
 
+# Where the level checker's walkthroughs are kept: the repository's own
+# content, whatever folder this run writes.
+ASSETS = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets"))
 
-def checker_wrote(path):
-    """True when tools/levelcheck --write wrote the walkthrough at `path`."""
+# The checker's walkthrough names the level file it was found on and that
+# file's FNV-1a 64; tools/levelcheck/Check.cpp writes the same line.
+KEY_LINE = re.compile(r"^# Keyed to (Level/\S+\.json) \(FNV-1a 64 of the file\): ([0-9a-f]{16})$")
+
+
+def content_key(data):
+    """FNV-1a 64 of `data`, as 16 hex digits (the checker's HashBytes)."""
+    h = 0xcbf29ce484222325
+    for byte in data:
+        h = ((h ^ byte) * 0x100000001b3) & 0xFFFFFFFFFFFFFFFF
+    return "%016x" % h
+
+
+def kept_walkthrough(path, level_file, key):
+    """The text of the checker-written walkthrough at `path` when it was found on
+    this very level file (`key` is the file's content_key), else None: a level
+    rewritten, or moved to another number, goes back to its author's
+    walkthrough until the checker writes one for it."""
     if not os.path.exists(path):
-        return False
+        return None
     with open(path, encoding="utf-8") as f:
-        head = [f.readline() for _ in range(2)]
-    return any(line.startswith("# Written by tools/levelcheck") for line in head)
+        text = f.read()
+    head = [line for line in text.splitlines() if line.startswith("#")]
+    if not any(line.startswith("# Written by tools/levelcheck") for line in head):
+        return None
+    for line in head:
+        m = KEY_LINE.match(line)
+        if m and m.group(1) == level_file and m.group(2) == key:
+            return text
+    return None
 
 
-IDEAS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "ideas.json")
+IDEAS = "Data/LevelIdeas.json"
 
 
-def write(w, ideas=IDEAS):
-    """Every level and its walkthrough; each level's one-line idea goes to
-    `ideas` (tools/content/ideas.json), where the level checker reads it."""
+def write(w, kept_from=ASSETS):
+    """Every level and its walkthrough, and each level's one-line idea in
+    Data/LevelIdeas.json, where the level checker reads it. A walkthrough the
+    checker wrote under `kept_from` for the level file written now stands in
+    for the author's."""
     write_pieces(w)
     told = {}
     for kind, number, make in all_levels():
         b, swipes = build(kind, number, make)
-        w.json("Level/%s/%d.json" % (kind, number), template_json(b.root))
+        level_file = "Level/%s/%d.json" % (kind, number)
+        level_text = dumps(template_json(b.root)) + "\n"
+        w.text(level_file, level_text)
         if kind != "Reward" and swipes and swipes[0].frame < FIRST_SWIPE:
             # A level that follows a small level arrives on a sliding camera:
             # no swipe before it has stopped.
@@ -97,14 +128,8 @@ def write(w, ideas=IDEAS):
             for sw in swipes:
                 sw.frame += late
         script = "scripts/%s/%d.txt" % (kind, number)
-        if checker_wrote(os.path.join(w.root, script)):
-            w.keep(script)  # the checker's shortest plan stands in for the author's
-        else:
-            w.text(script, walkthrough(kind, number, swipes))
+        kept = kept_walkthrough(os.path.join(kept_from, script), level_file,
+                                content_key(level_text.encode("utf-8")))
+        w.text(script, kept if kept is not None else walkthrough(kind, number, swipes))
         told["%s/%d" % (kind, number)] = b.idea
-    if ideas:
-        text = json.dumps(told, indent=1, ensure_ascii=False) + "\n"
-        old = open(ideas, encoding="utf-8").read() if os.path.exists(ideas) else None
-        if old != text:
-            with open(ideas, "w", encoding="utf-8") as f:
-                f.write(text)
+    w.text(IDEAS, json.dumps(told, indent=1, ensure_ascii=False) + "\n")

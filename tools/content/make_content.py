@@ -1,12 +1,17 @@
 #!/usr/bin/env python3
 """Writes the game's authored content under assets/: skins, materials,
-effects, the goods catalogue and its icons, the game scene, the levels and
-their walkthroughs.
+effects, the goods catalogue and its icons, the game scene, the levels, their
+one-line ideas and their walkthroughs.
 
     python3 tools/content/make_content.py [--out DIR]
 
 Run it after changing anything here and commit what it writes; the build
-only reads the files. The output is the same byte for byte on every run.
+only reads the files. What it writes depends on the repository alone, never on
+what DIR held: into an empty folder it writes all of assets/ but the sound
+tool's Sounds/. A walkthrough that tools/levelcheck wrote in the repository's
+assets/scripts/ is copied for as long as its level file is written byte for
+byte as the checker found it (its "Keyed to" line); any other level gets its
+author's walkthrough.
 """
 
 import argparse

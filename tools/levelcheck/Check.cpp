@@ -5,9 +5,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 
+#include "engine/assets/Resources.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/physics/SimulationHash.h"
 #include "tools/levelcheck/Fork.h"
 
 namespace pincut::levelcheck {
@@ -123,6 +126,30 @@ std::string SwipesOf(const std::filesystem::path& file) {
   return out;
 }
 
+std::string ContentKeyLine(const LevelId& level) {
+  // The level file as it lies under the content root, byte for byte: the
+  // content generator keeps this walkthrough only while it writes the same file.
+  const std::string file = "Level/" + level.path() + ".json";
+  std::ifstream in(Resources::FilePath("Level/" + level.path(), ".json"), std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  char key[17];
+  std::snprintf(key, sizeof key, "%016llx", static_cast<unsigned long long>(HashText(kHashStart, bytes)));
+  return "# Keyed to " + file + " (FNV-1a 64 of the file): " + key + "\n";
+}
+
+// False for a walkthrough this checker wrote for another version of the
+// level file (or before walkthroughs were keyed); true for any other file.
+bool KeyedToThisLevel(const std::filesystem::path& file, const LevelId& level) {
+  std::ifstream in(file);
+  bool ours = false, keyed = false;
+  const std::string key = ContentKeyLine(level);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("# Written by tools/levelcheck", 0) == 0) ours = true;
+    if (line + "\n" == key) keyed = true;
+  }
+  return !ours || keyed;
+}
+
 // A small generator of our own: the perturbations repeat on every machine.
 struct Lcg {
   uint64_t state;
@@ -169,7 +196,8 @@ std::string WalkthroughText(const LevelId& level, const Plan& plan) {
     for (size_t i = 0; i < s.ropes.size(); ++i) out += (i ? " " : "") + std::to_string(s.ropes[i] + 1);
     out += "]";
   }
-  out += "\n# FRAME swipe X1 Y1 X2 Y2 FRAMES (world units on the level's plane)\n";
+  out += "\n" + ContentKeyLine(level);
+  out += "# FRAME swipe X1 Y1 X2 Y2 FRAMES (world units on the level's plane)\n";
   return out + plan.Script();
 }
 
@@ -187,8 +215,9 @@ std::optional<Plan> ReadWalkthrough(const std::filesystem::path& file) {
 }
 
 Written WriteWalkthrough(const std::filesystem::path& file, const LevelId& level, const Plan& plan) {
-  // The same swipes: the file stays as it is, comments and all.
-  if (SwipesOf(file) == plan.Script()) return Written::kUnchanged;
+  // The same swipes: the file stays as it is, comments and all, unless it is
+  // one of ours keyed to another version of the level.
+  if (SwipesOf(file) == plan.Script() && KeyedToThisLevel(file, level)) return Written::kUnchanged;
   std::error_code ec;
   std::filesystem::create_directories(file.parent_path(), ec);
   std::ofstream out(file, std::ios::trunc);
@@ -368,7 +397,7 @@ nlohmann::ordered_json CheckLevel(const LevelId& level, const CheckOptions& opti
     nlohmann::ordered_json steps = nlohmann::ordered_json::array();
     for (const Step& s : walkthrough->steps) steps.push_back({{"frame", s.frame}, {"ropes", s.ropes}});
     r["walkthrough"] = steps;
-    if (isKept && file == shippedFile) {
+    if (isKept && file == shippedFile && KeyedToThisLevel(file, level)) {
       r["written"] = file.string() + " (kept: as sure as any plan found)";
     } else if (!file.empty()) {
       switch (WriteWalkthrough(file, level, *walkthrough)) {

@@ -29,7 +29,9 @@ struct CheckOptions {
 
 nlohmann::ordered_json CheckLevel(const LevelId& level, const CheckOptions& options, SearchCounters& counters);
 
-// The walkthrough file's text for `plan`.
+// The walkthrough file's text for `plan`, keyed to the level file as it lies
+// under the content root now (a "# Keyed to" line with its FNV-1a 64): the
+// content generator keeps the plan only while it writes that very file.
 std::string WalkthroughText(const LevelId& level, const Plan& plan);
 
 // A walkthrough file of swipes as a plan (its cuts not known yet); none when
@@ -38,7 +40,8 @@ std::optional<Plan> ReadWalkthrough(const std::filesystem::path& file);
 
 enum class Written { kWritten, kUnchanged, kFailed };
 // Writes `plan` as the walkthrough `file`, unless the file already holds its
-// very swipes (then it is left as it is, comments and all).
+// very swipes (then it is left as it is, comments and all) and is not one of
+// ours keyed to another version of the level.
 Written WriteWalkthrough(const std::filesystem::path& file, const LevelId& level, const Plan& plan);
 
 // The passing plans (sorted best first in the tie-break order) worth scoring

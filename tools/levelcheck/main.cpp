@@ -35,7 +35,7 @@ constexpr const char* kUsage =
     "  --write-to DIR   write them as DIR/Kind/N.txt instead\n"
     "  --assets DIR the content to check (default: the source tree's assets)\n"
     "  --ideas FILE JSON object of each level's one-line idea, {\"Small/1\": \"...\"}\n"
-    "               (default: tools/content/ideas.json beside the assets, when it exists)\n"
+    "               (default: Data/LevelIdeas.json in the assets, when it exists)\n"
     "  --max-swipes N   longest plans searched (default 4)\n"
     "  --max-plans N    plans per level before the search stops (default 20000)\n"
     "  --max-seconds S  search time per level before it stops (default 600)\n"
@@ -194,12 +194,8 @@ int main(int argc, char** argv) {
   Resources::SetRoot(args.assets);
   std::vector<LevelId> levels;
   if (!Select(args, Shipped(args.assets), levels)) return 2;
-  // The generator beside the content keeps the ideas.
-  if (args.ideas.empty()) {
-    fs::path assets(args.assets);
-    if (!assets.has_filename()) assets = assets.parent_path();
-    args.ideas = (assets.parent_path() / "tools/content/ideas.json").string();
-  }
+  // The content generator writes the ideas beside the levels.
+  if (args.ideas.empty()) args.ideas = (fs::path(args.assets) / "Data/LevelIdeas.json").string();
   const std::map<std::string, std::string> ideas = Ideas(args.ideas);
   args.check.shippedDir = (fs::path(args.assets) / "scripts").string();
   if (args.write) args.check.walkthroughDir = args.check.shippedDir;

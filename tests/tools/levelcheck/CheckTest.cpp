@@ -1,11 +1,13 @@
 // Choosing and writing the walkthrough: which passing plans are scored for
-// robustness, and a rewrite that leaves an unchanged walkthrough alone.
+// robustness, a rewrite that leaves an unchanged walkthrough alone, and the
+// key to the level file that the content generator reads back.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "engine/assets/Resources.h"
 #include "tools/levelcheck/Check.h"
 
 namespace pincut::levelcheck {
@@ -104,10 +106,45 @@ TEST(WriteWalkthrough, AWalkthroughWithTheSameSwipesIsLeftAsItIs) {
   EXPECT_EQ(WriteWalkthrough(file, level, later), Written::kWritten);
   EXPECT_EQ(Read(file), WalkthroughText(level, later));
 
+  // The same swipes keyed to another version of the level file: written
+  // again, or the content generator would drop the plan as stale.
+  std::string stale = Read(file);
+  const size_t key = stale.find("(FNV-1a 64 of the file): ");
+  ASSERT_NE(key, std::string::npos) << stale;
+  stale[stale.find('\n', key) - 1] ^= 1;
+  std::ofstream(file, std::ios::trunc) << stale;
+  EXPECT_EQ(WriteWalkthrough(file, level, later), Written::kWritten);
+  EXPECT_EQ(Read(file), WalkthroughText(level, later));
+
   // A folder where the file should be: said, not taken for written.
   std::filesystem::create_directories(dir / "Small" / "4.txt");
   EXPECT_EQ(WriteWalkthrough(dir / "Small" / "4.txt", level, plan), Written::kFailed);
   std::filesystem::remove_all(dir);
+}
+
+// The content generator keeps a shipped walkthrough of ours only while its key
+// line is the one it computes for the level file it writes: every one shipped
+// must carry the line the checker writes for that file today.
+TEST(WalkthroughText, EveryShippedCheckerPlanIsKeyedAsTheCheckerKeysItsLevel) {
+  const std::filesystem::path assets = std::filesystem::path(PINCUT_SOURCE_DIR) / "assets";
+  Resources::SetRoot(assets.string());
+  int ours = 0;
+  for (const char* kind : {"Small", "Boss", "Reward"}) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(assets / "scripts" / kind, ec)) {
+      const std::string text = Read(entry.path());
+      if (text.find("# Written by tools/levelcheck") == std::string::npos) continue;
+      const std::optional<LevelId> level = LevelId::Parse(std::string(kind) + "/" + entry.path().stem().string());
+      ASSERT_TRUE(level) << entry.path();
+      const std::string made = WalkthroughText(*level, Plan{});
+      const size_t at = made.find("# Keyed to ");
+      ASSERT_NE(at, std::string::npos) << made;
+      const std::string line = made.substr(at, made.find('\n', at) + 1 - at);
+      EXPECT_NE(text.find(line), std::string::npos) << entry.path() << " lacks " << line;
+      ++ours;
+    }
+  }
+  if (ours == 0) GTEST_SKIP() << "no walkthrough written by the checker ships now";
 }
 
 }  // namespace
