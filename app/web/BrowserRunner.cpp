@@ -70,8 +70,12 @@ void EndSession() {
 }  // namespace
 
 std::filesystem::path DefaultDataDir() { return PageStorage::kDir; }
+// A page keeps no compiled programs of its own: the browser caches its shaders.
+std::filesystem::path DefaultCacheDir() { return {}; }
 
-int RunProgram(Options options) {
+// The page's runtime is never exited, so the process's end is nobody's to take:
+// `after` is the same either way.
+int RunProgram(Options options, AfterRun) {
   PageSession& s = Session();
   s.options = std::move(options);
   Log::SetKeepGameLog(s.options.isLogAll);
@@ -155,6 +159,13 @@ EMSCRIPTEN_KEEPALIVE const float* pincut_world_to_screen(float x, float y) {
   out[1] = p.y;
   out[2] = std::isfinite(p.x) && std::isfinite(p.y) ? 1 : 0;
   return out;
+}
+
+// The scene's clock before the time scale, in seconds: a walkthrough's frame N
+// is N / 60 of it, however many frames the page has drawn by then.
+EMSCRIPTEN_KEEPALIVE double pincut_game_seconds() {
+  const pincut::PageSession& s = pincut::Session();
+  return s.scene ? s.scene->clock().unscaledTime : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE int pincut_screen_width() { return pincut::Screen::width(); }

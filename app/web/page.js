@@ -6,6 +6,11 @@ window.pincutReport = function () {
   return JSON.parse(UTF8ToString(Module._pincut_report()));
 };
 
+// The game's own clock (seconds before the time scale); 0 before it has started.
+window.pincutGameSeconds = function () {
+  return runtimeInitialized ? Module._pincut_game_seconds() : 0;
+};
+
 // A point of the level's plane in the page's CSS pixels; null when the main
 // camera does not see it.
 window.pincutWorldToPage = function (x, y) {

@@ -1,5 +1,7 @@
 #include "engine/platform/FramePacer.h"
 
+#include <algorithm>
+
 namespace pincut {
 
 namespace {
@@ -29,7 +31,7 @@ bool FramePacer::OnDisplayFrame(double seconds, float& tickSeconds) {
     // ticking every frame to catch up.
     if (due_ < seconds) due_ = seconds + interval_;
   }
-  tickSeconds = float(seconds - lastTick_);
+  tickSeconds = float(std::min(seconds - lastTick_, kMaxTickSeconds));
   lastTick_ = seconds;
   return true;
 }

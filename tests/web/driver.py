@@ -275,7 +275,8 @@ def case_walkthrough(browser, base, args):
     if first["TotalCount"] != 1:
         raise Failure("a fresh store should start at TotalCount 1, not %r" % first["TotalCount"])
     for frame, start, end, frames in read_walkthrough(args.source, "Small", 1):
-        browser.wait_for("pincutReport().frame >= %d" % frame, 60, "frame %d" % frame)
+        # By the game's clock, not its frame count: a loaded machine draws fewer frames a second.
+        browser.wait_for("pincutGameSeconds() >= %r" % (frame / 60), 60, "frame %d" % frame)
         swipe(browser, start, end, frames)
     browser.wait_for("pincutReport().passes >= 1", 90, "Small/1 to pass")
     # The next level is in the store once the game has moved on to it.
@@ -295,9 +296,13 @@ def case_phone(browser, base, args):
     phone(browser)
     load(browser, base)
     browser.wait_for("pincutReport().frame >= 30", 60, "30 frames")
-    size = browser.evaluate("[Module.canvas.width, Module.canvas.height, innerWidth, innerHeight]")
-    if size != [390 * 3, 844 * 3, 390, 844]:
-        raise Failure("canvas %r on a 390 x 844 page at DPR 3: it should fill it at full resolution" % size)
+    width, height, css_width, css_height = browser.evaluate(
+        "[Module.canvas.width, Module.canvas.height, innerWidth, innerHeight]")
+    # The drawing buffer: the screen's shape, as sharp as 1080 x 1920 pixels allow (not 1170 x 2532).
+    if (css_width, css_height) != (390, 844) or not 0.98 * 1080 * 1920 <= width * height <= 1080 * 1920 \
+            or abs(width / height - 390 / 844) > 0.002:
+        raise Failure("canvas %d x %d on a %d x %d page at DPR 3: it should have the page's shape and about "
+                      "1080 x 1920 pixels" % (width, height, css_width, css_height))
     shot = browser.screenshot(os.path.join(args.out, "phone.png"))
     width, height, channels, rows = read_png(shot)
     if (width, height) != (390 * 3, 844 * 3):

@@ -90,6 +90,8 @@ int Browser::OnAnimationFrame(double milliseconds, void* self) {
 int Browser::OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* self) {
   auto& b = *static_cast<Browser*>(self);
   if (b.audio_) AudioMixer::Get().SetPaused(e->hidden);
+  // However short the time away, the game does not run through it.
+  if (e->hidden) b.pacer_.Restart();
   return EM_FALSE;
 }
 

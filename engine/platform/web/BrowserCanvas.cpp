@@ -43,7 +43,10 @@ bool BrowserCanvas::Fit() {
   emscripten_get_element_css_size(selector_.c_str(), &cssWidth, &cssHeight);
   cssWidth_ = std::max(cssWidth, 1.0);
   cssHeight_ = std::max(cssHeight, 1.0);
-  const double ratio = std::max(emscripten_get_device_pixel_ratio(), 1.0);
+  double ratio = std::max(emscripten_get_device_pixel_ratio(), 1.0);
+  // Never below one pixel a CSS pixel: a large desktop window draws as it is.
+  const double capped = std::sqrt(kMaxPixels / (cssWidth_ * cssHeight_));
+  ratio = std::max(1.0, std::min(ratio, capped));
   const int width = std::max(1, int(std::lround(cssWidth_ * ratio)));
   const int height = std::max(1, int(std::lround(cssHeight_ * ratio)));
   const bool changed = width != width_ || height != height_;

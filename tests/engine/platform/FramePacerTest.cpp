@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/platform/FramePacer.h"
@@ -66,6 +67,33 @@ TEST(Pacing, AGapIsAPauseNotAJump) {
   EXPECT_FALSE(pacer.OnDisplayFrame(6.0 + 0.005, dt));
   ASSERT_TRUE(pacer.OnDisplayFrame(6.0 + 1.0 / 60, dt));
   EXPECT_NEAR(dt, 1.0 / 60, 1e-4);
+}
+
+// A device that draws 3.3 frames a second still plays ten seconds in ten
+// seconds; one slower than the bound plays slower, but never jumps further.
+TEST(Pacing, ASlowDeviceKeepsTheGameSpeedUpToTheBound) {
+  for (const double gap : {0.3, 0.6}) {
+    FramePacer pacer(60);
+    float dt = 0;
+    double ticked = 0;
+    ASSERT_TRUE(pacer.OnDisplayFrame(0, dt));
+    for (double t = gap; t < 10; t += gap) {
+      ASSERT_TRUE(pacer.OnDisplayFrame(t, dt));
+      EXPECT_LE(dt, FramePacer::kMaxTickSeconds + 1e-6);
+      ticked += dt;
+    }
+    const double expected = std::floor(10 / gap) * std::min(gap, FramePacer::kMaxTickSeconds);
+    EXPECT_NEAR(ticked, expected, 1e-3) << "frames " << gap << " s apart";
+  }
+}
+
+TEST(Pacing, ARestartIsAPause) {
+  FramePacer pacer(60);
+  float dt = 0;
+  ASSERT_TRUE(pacer.OnDisplayFrame(1.0, dt));
+  pacer.Restart();
+  ASSERT_TRUE(pacer.OnDisplayFrame(1.3, dt));
+  EXPECT_FLOAT_EQ(dt, 1.0f / 60);
 }
 
 TEST(Pacing, ASlowFrameDoesNotMakeTheNextOnesCatchUp) {
