@@ -7,11 +7,16 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 
 #include "engine/assets/Resources.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/physics/SimulationHash.h"
+#include "tools/levelcheck/Decorative.h"
+#include "tools/levelcheck/Events.h"
 #include "tools/levelcheck/Fork.h"
+#include "tools/levelcheck/Naive.h"
+#include "tools/levelcheck/Placement.h"
 
 namespace pincut::levelcheck {
 namespace {
@@ -41,12 +46,16 @@ constexpr int kLateStarts = 12;
 // search itself starts later, on its grid (kFirstPress).
 constexpr int64_t kFirstShippedPress = 56;
 
+// Nothing may happen with no input this long.
+constexpr int kIdleSeconds = 5;
+
 struct Facts {
   int pins = 0;
   int ropes = 0;
   int keys = 0;
   std::vector<std::pair<std::string, int>> pieces;
   std::vector<std::string> errors;
+  std::vector<std::string> placement;
 };
 
 Facts FactsOf(const LevelId& level) {
@@ -59,6 +68,7 @@ Facts FactsOf(const LevelId& level) {
                                                    f["keys"] = sim->keysHeld();
                                                    f["pieces"] = sim->Pieces();
                                                    f["errors"] = sim->Errors();
+                                                   f["placement"] = PlacementErrors(*sim);
                                                    WriteAll(out, f.dump());
                                                  }),
                                                  nullptr, false);
@@ -72,6 +82,7 @@ Facts FactsOf(const LevelId& level) {
   f.keys = j.value("keys", 0);
   f.pieces = j.value("pieces", std::vector<std::pair<std::string, int>>());
   f.errors = j.value("errors", std::vector<std::string>());
+  f.placement = j.value("placement", std::vector<std::string>());
   if (!j.value("loaded", false)) f.errors.push_back("the level did not load");
   return f;
 }
@@ -267,8 +278,21 @@ nlohmann::ordered_json CheckLevel(const LevelId& level, const CheckOptions& opti
   for (auto& [kind, n] : facts.pieces) pieces[kind] = n;
   r["pieces"] = pieces;
 
+  r["placementErrors"] = facts.placement;
+
   const Plan alone = PlayAlone(level);
   r["selfPass"] = alone.passed;
+  // What happens with nobody touching it in the first seconds; only what the
+  // idea names may.
+  const std::set<std::string> allowed = IdleAllowance(options.idea);
+  nlohmann::ordered_json idle = nlohmann::ordered_json::array(), idleAllowed = nlohmann::ordered_json::array();
+  for (const Happening& h : IdleHappenings(level, 1 + kIdleSeconds * kFramesPerSecond))
+    (allowed.count(h.what) ? idleAllowed : idle).push_back({{"frame", h.frame}, {"what", h.what}, {"piece", h.piece}});
+  r["idleEvents"] = idle;
+  if (!idleAllowed.empty()) r["idleAllowed"] = idleAllowed;
+
+  const NaivePlays naive = PlayNaive(level);
+  r["naive"] = {{"line", naive.line.passed}, {"topDown", naive.topDown.passed}};
 
   SearchLimits limits;
   limits.maxPlans = options.maxPlans;
@@ -277,7 +301,7 @@ nlohmann::ordered_json CheckLevel(const LevelId& level, const CheckOptions& opti
   int64_t plans = 0, passingPlans = 0;
   double oneSwipeShare = 0;
   int firstPassing = 0;
-  for (int swipes = 1; swipes <= options.maxSwipes && facts.errors.empty(); ++swipes) {
+  for (int swipes = 1; options.isSearching && swipes <= options.maxSwipes && facts.errors.empty(); ++swipes) {
     const std::vector<Plan> found = SearchPlans(level, swipes, limits, counters);
     int64_t pass = 0;
     if (options.isListingPlans)
@@ -412,6 +436,15 @@ nlohmann::ordered_json CheckLevel(const LevelId& level, const CheckOptions& opti
           break;
       }
     }
+  }
+  if (walkthrough) {
+    // A correct play passes before the centre restart comes up (3 s after the last rope).
+    const PlanWatch watch = WatchPlan(level, *walkthrough);
+    r["passAfterLastCut"] =
+        watch.passed ? std::round(double(watch.passFrame - watch.lastRelease) / kFramesPerSecond * 100) / 100 : -1.0;
+    r["resetBeforePass"] = !watch.passed || watch.resetFrame >= 0;
+    if (watch.resetFrame >= 0) r["resetFrame"] = watch.resetFrame;
+    r["decorative"] = DecorativePieces(level, *walkthrough, SideGoals(options.idea));
   }
   r["seconds"] = std::round((Now() - started) * 10) / 10;
   return r;

@@ -25,6 +25,8 @@ struct CheckOptions {
   std::string idea;
   // Every plan tried, one JSON line each, to stderr (for a level author).
   bool isListingPlans = false;
+  // No search: the shipped walkthrough alone is played and judged (quick, for a level author).
+  bool isSearching = true;
 };
 
 nlohmann::ordered_json CheckLevel(const LevelId& level, const CheckOptions& options, SearchCounters& counters);

@@ -42,6 +42,7 @@ constexpr const char* kUsage =
     "  --runs N     perturbed replays for the robustness (default 20)\n"
     "  --quiet      no progress on the terminal\n"
     "  --plans      every plan tried, one JSON line each, on stderr\n"
+    "  --no-search  judge the shipped walkthroughs alone (no plans searched, nothing written): quick\n"
     "Exit code 0 when every level is passable and none passes alone, 1 otherwise, 2 for bad usage.\n";
 
 struct Args {
@@ -80,6 +81,8 @@ std::optional<Args> Parse(int argc, char** argv) {
       a.write = true;
     else if (arg == "--quiet")
       a.quiet = true;
+    else if (arg == "--no-search")
+      a.check.isSearching = false;
     else if (arg == "--plans")
       a.check.isListingPlans = true;
     else if (arg == "--assets" && i + 1 < argc)
