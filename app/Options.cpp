@@ -61,6 +61,16 @@ std::string ApplyTemplate(Options& options, std::string_view value) {
   return "";
 }
 
+std::string ApplySize(Options& options, std::string_view value) {
+  const size_t x = value.find('x');
+  int w = 0, h = 0;
+  if (x == std::string_view::npos || !ParseNumber(value.substr(0, x), w) || !ParseNumber(value.substr(x + 1), h) ||
+      w < 1 || h < 1 || w > 16384 || h > 16384)
+    return "--size wants WIDTHxHEIGHT in pixels, each from 1 to 16384 (as 1920x1080), not " + Quoted(value);
+  options.windowSize = {w, h};
+  return "";
+}
+
 std::string SetText(std::string Options::*member, Options& options, std::string_view value) {
   options.*member = std::string(value);
   return "";
@@ -91,6 +101,10 @@ constexpr std::array kFlags = {
              [](Options& o, std::string_view) { return SetSwitch(&Options::isReport, o); }},
     FlagSpec{"--screenshot", "FILE", "save the last frame to FILE (PNG); frames advance 1/60 s", true,
              [](Options& o, std::string_view v) { return SetText(&Options::screenshotFile, o, v); }},
+    FlagSpec{"--size", "WxH",
+             "open the window (or the picture) W x H pixels large; the game keeps its 9:16 shape inside it "
+             "(default 540x960)",
+             true, ApplySize},
     FlagSpec{"--log-all", "", "keep the game's log on (it goes to stderr)", true,
              [](Options& o, std::string_view) { return SetSwitch(&Options::isLogAll, o); }},
     FlagSpec{"--host-sim", "", "answer the game's host calls with a desktop stand-in", true,
@@ -161,7 +175,8 @@ std::string HowToPlay() {
   return "\nHow to play:\n"
          "  Swipe across a rope with the mouse (or a finger): the scissors follow, and every rope the swipe\n"
          "  crossed tears when the button (or the finger) lifts. The balls fall; a level passes when every\n"
-         "  pin has moved. F11 toggles full screen, Escape leaves it; Escape is also the phone's back key.\n";
+         "  pin has moved. F11 toggles full screen, Escape leaves it (and does nothing else); the window's\n"
+         "  close button quits. F10 is the phone's back key (which, on a phone, asks the host to quit).\n";
 }
 
 }  // namespace pincut

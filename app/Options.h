@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace pincut {
@@ -24,6 +25,7 @@ struct Options {
   bool isLogAll = false;
   bool isHostSim = false;
   bool isDebug = false;
+  std::optional<std::pair<int, int>> windowSize;  // --size WxH: the window's (or the picture's) size
 
   // A test run plays a chosen level (or template) on every load; it never
   // writes the player's own save unless --data-dir names a store for it.

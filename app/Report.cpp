@@ -1,16 +1,31 @@
 #include "app/Report.h"
 
+#include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "engine/core/Scene.h"
 #include "engine/physics/SimulationHash.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/render/Screen.h"
 #include "game/GameSession.h"
+#include "game/platform/HostSimScreen.h"
+#include "game/ui/ScreenControls.h"
 
 namespace pincut {
 namespace {
 
 using Json = nlohmann::ordered_json;
+
+// The host's banner, where the stand-in shows one, in the layout's pixels.
+Json BannerField(const Scene& scene) {
+  const std::optional<ScreenRect> r = HostSimScreen::BannerRect(scene);
+  if (!r) return Json();
+  const float toLayout = LayoutPixelsPerScreenPixel();
+  const auto px = [toLayout](float v) { return std::round(v * toLayout * 10) / 10; };
+  const vec2 lo = r->min(), size = r->max() - r->min();
+  return Json::array({px(lo.x), px(lo.y), px(size.x), px(size.y)});
+}
 
 struct ReportField {
   const char* name;
@@ -22,6 +37,13 @@ const ReportField kFields[] = {
     {"frame", [](const ReportContext& c) { return Json(c.scene.clock().frameCount); }},
     {"seed", [](const ReportContext& c) { return c.options.seed ? Json(*c.options.seed) : Json(); }},
     {"prefs", [](const ReportContext&) { return Json(Preferences::Store().isPersistent() ? "file" : "memory"); }},
+    {"window", [](const ReportContext&) { return Json::array({Screen::windowWidth(), Screen::windowHeight()}); }},
+    {"playArea",
+     [](const ReportContext&) {
+       const ScreenArea a = Screen::playArea();
+       return Json::array({a.x, a.y, a.width, a.height});
+     }},
+    {"banner", [](const ReportContext& c) { return BannerField(c.scene); }},
 };
 
 // The simulation and the play state the game reports, as 16 hex digits: two

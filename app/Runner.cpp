@@ -20,6 +20,7 @@
 #include "engine/platform/Desktop.h"
 #include "engine/platform/Window.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/render/Screen.h"
 #include "game/platform/HostSim.h"
 
 namespace pincut {
@@ -44,6 +45,10 @@ DesktopDef DesktopFor(const Options& options) {
   DesktopDef def;
   def.window.allowOffscreen = isShot;
   def.window.forceOffscreen = options.isHeadless;
+  if (options.windowSize) {
+    def.window.width = options.windowSize->first;
+    def.window.height = options.windowSize->second;
+  }
   // Nobody waits for a picture: no vsync, no sound.
   def.window.vsync = !isShot;
   def.audio = !options.isHeadless && !isShot;
@@ -135,6 +140,8 @@ int RunProgram(Options options, AfterRun after) {
     if (!options.frames) options.frames = kFramesWithoutWindow;
   }
   const bool wantsWindow = !options.isHeadless || !options.screenshotFile.empty();
+  // Without a window, --size is the screen the game lays itself out in.
+  if (options.windowSize && !wantsWindow) Screen::SetWindowSize(options.windowSize->first, options.windowSize->second);
   int exitCode = 0;
   Log::SetKeepGameLog(options.isLogAll);
   // Without --seed every session draws its own levels and prizes; the report

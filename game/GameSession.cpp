@@ -146,12 +146,14 @@ void AddGameReport(nlohmann::ordered_json& r) {
   r["passes"] = gm ? gm->passCount : 0;
   Scene* scene = Scene::Active();
   r["debugPanel"] = scene && !scene->FindAll<TestUI>().empty();
-  // What the player can press now, [name, x, y, w, h, reachable] in screen pixels.
+  // What the player can press now, [name, x, y, w, h, reachable] in the
+  // 540 x 960 layout's pixels (the play area's, scaled).
   nlohmann::json controls = nlohmann::json::array();
   if (scene)
     for (const ScreenControl& c : VisibleControls(*scene)) {
       const vec2 lo = c.rect.min(), size = c.rect.max() - c.rect.min();
-      auto px = [](float v) { return std::round(v * 10) / 10; };
+      const float toLayout = LayoutPixelsPerScreenPixel();
+      auto px = [toLayout](float v) { return std::round(v * toLayout * 10) / 10; };
       controls.push_back({c.name, px(lo.x), px(lo.y), px(size.x), px(size.y), c.reachable});
     }
   r["controls"] = controls;

@@ -15,7 +15,7 @@ struct Touch {
   vec2 deltaPosition{0};  // movement since the previous frame
 };
 
-// Keys the game and the text fields read. Escape is also the phone's back key.
+// Keys the game and the text fields read. Escape is the phone's back key (on a desktop, F10).
 enum class KeyCode : int32_t { None, Escape, Return, Backspace };
 
 }  // namespace pincut

@@ -90,12 +90,12 @@ Desktop::FrameResult Desktop::Frame(Scene& scene, float frameSeconds) {
   }
   clockStarted_ = true;
   lastTick_ = now;
-  Screen::SetSize(window_->drawableWidth(), window_->drawableHeight());
+  Screen::SetWindowSize(window_->drawableWidth(), window_->drawableHeight());
   scene.Tick(dt);
   return FrameResult::Drawn;
 }
 
-FramePixels Desktop::Capture() const { return ReadFramePixels(Screen::width(), Screen::height()); }
+FramePixels Desktop::Capture() const { return ReadFramePixels(Screen::windowWidth(), Screen::windowHeight()); }
 
 void Desktop::Present() {
   window_->Swap();

@@ -85,7 +85,7 @@ void FlatBatch::Flush() {
     glDisable(GL_SCISSOR_TEST);
   } else {
     glEnable(GL_SCISSOR_TEST);
-    glScissor(clip_.x, clip_.y, std::max(clip_.width, 0), std::max(clip_.height, 0));
+    glScissor(clip_.x + originX_, clip_.y + originY_, std::max(clip_.width, 0), std::max(clip_.height, 0));
   }
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);

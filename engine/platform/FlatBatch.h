@@ -38,6 +38,9 @@ class FlatBatch {
   // The text atlas for what follows (a signed-distance or coverage atlas in red).
   void SetText(unsigned texture);
   void SetClip(const ClipRect& clip);
+  // Clips are in play-area pixels; this is where the play area's corner is in
+  // the target (a window wider than the play area).
+  void SetOrigin(int x, int y) { originX_ = x, originY_ = y; }
   // Corners in order around the quad.
   void Quad(const FlatVertex& a, const FlatVertex& b, const FlatVertex& c, const FlatVertex& d);
   void Triangle(const FlatVertex& a, const FlatVertex& b, const FlatVertex& c);
@@ -53,6 +56,7 @@ class FlatBatch {
   unsigned picture_ = 0;
   unsigned text_ = 0;
   ClipRect clip_;
+  int originX_ = 0, originY_ = 0;
   mat4 viewProjection_{1};
   int drawCalls_ = 0;
 };

@@ -213,7 +213,7 @@ void GlRenderer::DrawShadowMap(const RenderList& list) {
   glBindVertexArray(0);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-  glViewport(0, 0, Screen::width(), Screen::height());
+  glViewport(origin_.x, origin_.y, Screen::width(), Screen::height());
 }
 
 void GlRenderer::ApplyMaterial(const Material& m) {
@@ -412,12 +412,14 @@ void GlRenderer::UseSceneTarget(int width, int height) {
 
 void GlRenderer::ResolveSceneTarget(int width, int height) {
   if (!sceneFbo_) return;
+  const ScreenArea play = Screen::playArea();
   glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
   glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBlitFramebuffer(0, 0, width, height, play.x, play.y, play.x + width, play.y + height, GL_COLOR_BUFFER_BIT,
+                    GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -436,14 +438,30 @@ void GlRenderer::Draw(Scene& scene, const RenderList& list) {
   viewProjection_ = list.camera.projection * list.camera.view;
   cameraPosition_ = list.camera.position;
 
-  UseSceneTarget(width, height);
-  glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   const Color bg = list.camera.camera ? list.camera.background : Color(0, 0, 0, 1);
   glClearColor(bg.r, bg.g, bg.b, 1);
+  // The window beside the play area shows the level's background, as if the
+  // scene went on past its edges.
+  const ScreenArea play = Screen::playArea();
+  if (play.width != Screen::windowWidth() || play.height != Screen::windowHeight()) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, Screen::windowWidth(), Screen::windowHeight());
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  UseSceneTarget(width, height);
+  // Straight into the window, the play area is a part of it; our own target is the play area's size.
+  origin_ = sceneFbo_ ? glm::ivec2(0) : glm::ivec2(play.x, play.y);
+  flat_->SetOrigin(origin_.x, origin_.y);
+  glViewport(origin_.x, origin_.y, width, height);
+  if (!sceneFbo_ && (play.x || play.y)) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(play.x, play.y, width, height);
+  }
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
 
   if (list.camera.camera) {
     SetLights(list);

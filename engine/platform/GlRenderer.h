@@ -107,6 +107,8 @@ class GlRenderer : public RenderBackend {
   unsigned shadowFbo_ = 0, shadowMap_ = 0, particleDot_ = 0, noShadow_ = 0;
   unsigned msaaFbo_ = 0, resolveFbo_ = 0, msaaBuffers_[3] = {0, 0, 0}, sceneFbo_ = 0;
   int msaaWidth_ = 0, msaaHeight_ = 0;
+  // Where the play area's corner is in the target drawn into.
+  glm::ivec2 origin_{0};
   int shadowSize_ = 0;
   bool hasShadow_ = false;
   mat4 lightViewProjection_{1};

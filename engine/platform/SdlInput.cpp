@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "engine/render/Screen.h"
+
 namespace pincut {
 
 void SdlInput::SetSizes(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight) {
@@ -16,8 +18,9 @@ void SdlInput::SetSizes(int windowWidth, int windowHeight, int drawableWidth, in
 vec2 SdlInput::FromWindow(float x, float y) const {
   const float sx = float(drawableWidth_) / float(windowWidth_);
   const float sy = float(drawableHeight_) / float(windowHeight_);
-  // SDL counts from the top; the engine from the bottom.
-  return vec2(x * sx, float(drawableHeight_) - y * sy);
+  // SDL counts from the top; the engine from the bottom, and from the play
+  // area's corner: the game never sees the window around it.
+  return vec2(Screen::ToPlayX(x * sx), Screen::ToPlayY(float(drawableHeight_) - y * sy));
 }
 
 std::optional<RawInputEvent> SdlInput::Translate(const SDL_Event& e) {
@@ -47,7 +50,8 @@ std::optional<RawInputEvent> SdlInput::Translate(const SDL_Event& e) {
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
       // Finger positions are fractions of the window.
-      const vec2 p(e.tfinger.x * float(drawableWidth_), (1.0f - e.tfinger.y) * float(drawableHeight_));
+      const vec2 p(Screen::ToPlayX(e.tfinger.x * float(drawableWidth_)),
+                   Screen::ToPlayY((1.0f - e.tfinger.y) * float(drawableHeight_)));
       const TouchPhase phase = e.type == SDL_FINGERDOWN     ? TouchPhase::Began
                                : e.type == SDL_FINGERMOTION ? TouchPhase::Moved
                                                             : TouchPhase::Ended;
@@ -59,8 +63,11 @@ std::optional<RawInputEvent> SdlInput::Translate(const SDL_Event& e) {
       if (e.key.repeat) return std::nullopt;
       KeyCode key;
       switch (e.key.keysym.sym) {
-        case SDLK_ESCAPE:
+        // Escape is the desktop's way out of full screen (the window's business)
+        // and nothing else: a phone's back key quits through the host, which a
+        // desktop player reaching for Escape never means. F10 stands for it.
         case SDLK_AC_BACK:
+        case SDLK_F10:
           key = KeyCode::Escape;
           break;
         case SDLK_RETURN:

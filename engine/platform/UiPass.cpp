@@ -137,8 +137,13 @@ const UiPass::FontInfo* UiPass::Info(const std::shared_ptr<const Font>& font) {
 void UiPass::Draw(Scene& scene) {
   images_ = glyphs_ = 0;
   std::vector<Canvas*> canvases;
+  // Laid out for the screen as it is now: a window resized since the event
+  // system last looked is drawn in its new layout in this very frame.
   for (Canvas* c : scene.FindAll<Canvas>())
-    if (c->isActiveAndEnabled()) canvases.push_back(c);
+    if (c->isActiveAndEnabled()) {
+      c->Refresh();
+      canvases.push_back(c);
+    }
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   if (canvases.empty()) return;

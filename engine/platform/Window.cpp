@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -105,6 +106,9 @@ std::unique_ptr<Window> Window::Open(const WindowDef& def) {
   // Typed text reaches the input fields through SDL's text events.
   SDL_StartTextInput();
   w->UpdateDrawableSize(!def.opensBesideScene);
+  w->wantedWidth_ = def.width;
+  w->wantedHeight_ = def.height;
+  if (!w->offscreen_ && !def.hidden) w->fitUntil_ = 1;  // armed when shown
   return w;
 }
 
@@ -118,13 +122,38 @@ void Window::UpdateDrawableSize(bool setsScreen) {
   SDL_GL_GetDrawableSize(window_, &drawableWidth_, &drawableHeight_);
   if (drawableWidth_ <= 0 || drawableHeight_ <= 0) SDL_GetWindowSize(window_, &drawableWidth_, &drawableHeight_);
   // A minimised window reports no size: keep the last real one for the layout.
-  if (setsScreen && drawableWidth_ > 0 && drawableHeight_ > 0) Screen::SetSize(drawableWidth_, drawableHeight_);
+  if (setsScreen && drawableWidth_ > 0 && drawableHeight_ > 0) Screen::SetWindowSize(drawableWidth_, drawableHeight_);
 }
 
 bool Window::PollEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) Handle(e);
+  if (fitUntil_ > 1) KeepFrameOnScreen();
   return !quit_;
+}
+
+void Window::KeepFrameOnScreen() {
+  // The frame comes a few events after the window is mapped; a window
+  // manager that never says gets no more looks after a while.
+  if (SDL_TICKS_PASSED(SDL_GetTicks(), fitUntil_) || fullscreen_) {
+    fitUntil_ = 0;
+    return;
+  }
+  FrameBorders b;
+  if (SDL_GetWindowBordersSize(window_, &b.top, &b.left, &b.bottom, &b.right) != 0) return;
+  if (b.top <= 0 && b.left <= 0 && b.bottom <= 0 && b.right <= 0) return;
+  fitUntil_ = 0;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &usable) != 0) return;
+  PixelRect client;
+  SDL_GetWindowPosition(window_, &client.x, &client.y);
+  SDL_GetWindowSize(window_, &client.width, &client.height);
+  const auto refit =
+      RefitInsideFrame(client, b, {usable.x, usable.y, usable.w, usable.h}, wantedWidth_, wantedHeight_);
+  if (!refit) return;
+  SDL_SetWindowSize(window_, refit->width, refit->height);
+  SDL_SetWindowPosition(window_, refit->x, refit->y);
+  UpdateDrawableSize();
 }
 
 void Window::Handle(const SDL_Event& e) {
@@ -157,8 +186,8 @@ void Window::Handle(const SDL_Event& e) {
         break;
       case SDL_KEYDOWN:
         if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) ToggleFullscreen();
-        // The desktop's own way out of full screen. The game sees the key all
-        // the same (onEvent above): its back key is its own business.
+        // The desktop's own way out of full screen, and all the key does: the
+        // game's back key is another (SdlInput).
         if (e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat && fullscreen_) ToggleFullscreen();
         break;
       default:
@@ -186,6 +215,7 @@ void Window::ToggleFullscreen() {
 void Window::Show() {
   if (showsLater_) SDL_ShowWindow(window_);
   showsLater_ = false;
+  if (fitUntil_ == 1) fitUntil_ = SDL_GetTicks() + 3000;
   UpdateDrawableSize();
 }
 

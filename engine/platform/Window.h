@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -69,6 +70,9 @@ class Window {
  private:
   Window() = default;
   void UpdateDrawableSize(bool setsScreen = true);
+  // Once the window manager has framed the first window, keeps frame and all
+  // on the usable display area (RefitInsideFrame).
+  void KeepFrameOnScreen();
   void Handle(const SDL_Event& e);
 
   SDL_Window* window_ = nullptr;
@@ -78,6 +82,9 @@ class Window {
   bool offscreen_ = false;
   bool fullscreen_ = false;
   bool showsLater_ = false;
+  // Until when (SDL ticks) the first window's frame is looked for; 0: done.
+  uint32_t fitUntil_ = 0;
+  int wantedWidth_ = 0, wantedHeight_ = 0;
   int drawableWidth_ = 0;
   int drawableHeight_ = 0;
   int samples_ = 0;

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 
 namespace pincut {
 
@@ -20,5 +21,19 @@ inline constexpr int kWindowFrameAllowance = 40;
 // reported) leaves the wanted size.
 PixelRect FitFirstWindow(int wantedWidth, int wantedHeight, PixelRect usable,
                          int frameAllowance = kWindowFrameAllowance);
+
+// What the window manager's frame adds around a window's drawing area.
+struct FrameBorders {
+  int top = 0, left = 0, bottom = 0, right = 0;
+};
+
+// Once the window is on screen and its frame known: where it must go so that
+// frame and all lie inside the usable area, or nothing when they already do.
+// A window manager may put the frame where the drawing area was asked to go
+// (the title bar then pushes the bottom off screen); the answer is the
+// largest size of the wanted proportions (never above the wanted size) whose
+// frame fits, centred, as a drawing-area rectangle.
+std::optional<PixelRect> RefitInsideFrame(PixelRect client, FrameBorders frame, PixelRect usable, int wantedWidth,
+                                          int wantedHeight);
 
 }  // namespace pincut

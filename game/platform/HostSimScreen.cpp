@@ -19,6 +19,7 @@ namespace {
 constexpr int kAboveEverything = 1000;
 const Color kPanel{0.1f, 0.1f, 0.1f, 0.85f};
 const Color kWhite{1, 1, 1, 1};
+const Color kDim{0, 0, 0, 0.55f};
 
 // The bridge's scene object, to which the host addresses its messages.
 constexpr const char* kBridgeObject = "SDKManager";
@@ -81,10 +82,14 @@ SceneObject* HostSimScreen::Canvas() {
 void HostSimScreen::ShowInterstitial(int kind) {
   SceneObject* root = Canvas();
   if (!root) return;
-  SceneObject* panel = Panel(root, "Interstitial", vec2(0.5f), vec2(0.5f), vec2(800, 500));
-  Label(panel, "Interstitial ad " + std::to_string(kind), 48);
-  Ref<SceneObject> self(panel);
-  CloseButton(panel, "Close")->onClick.AddListener([self, kind] {
+  // On a phone the ad is an activity of its own over the game: here a dimmed
+  // backing over the whole screen takes every press that is not the ad's.
+  SceneObject* ad = Rect(root, "Interstitial", vec2(0), vec2(1), vec2(0))->gameObject();
+  ad->AddComponent<Image>()->color = kDim;
+  SceneObject* card = Panel(ad, "Card", vec2(0.5f), vec2(0.5f), vec2(800, 500));
+  Label(card, "Interstitial ad " + std::to_string(kind), 48);
+  Ref<SceneObject> self(ad);
+  CloseButton(card, "Close")->onClick.AddListener([self, kind] {
     Log::Game("host-sim: interstitial " + std::to_string(kind) + " closed");
     Scene::Destroy(self);
   });
@@ -96,9 +101,21 @@ void HostSimScreen::ShowBanner(const std::string& where) {
   CloseBanner();
   const bool bottom = where != "TOP";
   const float y = bottom ? 0.0f : 1.0f;
-  auto* rt = Rect(root, "Banner", vec2(0, y), vec2(1, y), vec2(0, 150), vec2(0, bottom ? 75 : -110));
+  auto* rt = Rect(root, "Banner", vec2(0, y), vec2(1, y), vec2(0, kBannerHeight),
+                  vec2(0, bottom ? kBannerHeight / 2 : -(70 + kBannerHeight / 2)));
   rt->gameObject()->AddComponent<Image>()->color = kPanel;
   Label(rt->gameObject(), "Banner ad (" + where + ")", 36);
+}
+
+std::optional<ScreenRect> HostSimScreen::BannerRect(const Scene& scene) {
+  const SceneObject* root = scene.Find(kCanvasName);
+  if (!root || !root->activeInHierarchy()) return std::nullopt;
+  for (int i = 0; i < root->transform()->childCount(); ++i) {
+    const SceneObject* child = root->transform()->GetChild(i)->gameObject();
+    if (child->name != "Banner" || !child->activeInHierarchy() || child->IsDestroyed()) continue;
+    if (const auto* rt = child->GetComponent<RectTransform>()) return rt->screenRect();
+  }
+  return std::nullopt;
 }
 
 void HostSimScreen::CloseBanner() {

@@ -1,7 +1,9 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/ui/RectTransform.h"
 
 namespace pincut {
 
@@ -18,6 +20,14 @@ class HostSimScreen {
   static constexpr const char* kNotice = "HOST SIM: desktop stand-in for the phone host (development aid)";
   // How long a rewarded video plays, in real seconds.
   static constexpr float kVideoSeconds = 2;
+  // A phone's banner is 50 dp high; a phone 360 dp wide shows the 1080-unit
+  // canvas at 3 units a dp, so 150 canvas units (75 pixels of the 540 x 960 layout).
+  static constexpr float kBannerDp = 50;
+  static constexpr float kCanvasUnitsPerDp = 1080.0f / 360.0f;
+  static constexpr float kBannerHeight = kBannerDp * kCanvasUnitsPerDp;
+
+  // The banner shown in `scene`, in play-area pixels; none when none shows.
+  static std::optional<ScreenRect> BannerRect(const Scene& scene);
 
   // The canvas in `scene`, made if needed.
   SceneObject* Attach(Scene& scene);

@@ -34,6 +34,8 @@ bool IsBacking(const Graphic* g) {
 
 }  // namespace
 
+float LayoutPixelsPerScreenPixel() { return float(Screen::kDefaultWidth) / float(Screen::width()); }
+
 std::vector<std::pair<std::string, Ref<Button>>> NamedScreenButtons() {
   std::vector<std::pair<std::string, Ref<Button>>> out;
   UIManager* ui = UIManager::Instance;

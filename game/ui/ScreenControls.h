@@ -31,4 +31,8 @@ std::vector<std::pair<std::string, Ref<Button>>> NamedScreenButtons();
 // nothing, dimmed, or scrolled out of their view do not count. In drawing order.
 std::vector<ScreenControl> VisibleControls(Scene& scene);
 
+// Reports and layout rules give places in the phone layout's 540 x 960
+// pixels, whatever the play area's size: play-area pixels times this.
+float LayoutPixelsPerScreenPixel();
+
 }  // namespace pincut

@@ -113,6 +113,46 @@ TEST(Program, HeadlessRunReportsTheFrameCountOnOneLine) {
   }
 }
 
+// The report says where the game is drawn: the window, the 9 : 16 play area
+// in it (window pixels from the bottom left), and the host's banner in the
+// same 540 x 960 layout pixels as the controls (null without one).
+TEST(Program, ReportsTheWindowThePlayAreaAndTheBanner) {
+  struct Case {
+    std::string size;
+    bool hostSim;
+    nlohmann::json window, playArea, banner;
+  } cases[] = {
+      {"540x960", false, {540, 960}, {0, 0, 540, 960}, nullptr},
+      {"1920x1080", true, {1920, 1080}, {656, 0, 608, 1080}, {0, 0, 540, 75}},
+      {"700x500", true, {700, 500}, {209, 0, 281, 500}, {0, 0, 540, 75}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    TempDir data;
+    std::vector<std::string> args{"--headless", "--frames", "120", "--report", "--size", c.size, "--data-dir",
+                                  data.path().string()};
+    if (c.hostSim) args.push_back("--host-sim");
+    const Result r = RunPincut(args);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto report = nlohmann::json::parse(r.out, nullptr, false);
+    ASSERT_TRUE(report.is_object()) << r.out;
+    EXPECT_EQ(report["window"], c.window);
+    EXPECT_EQ(report["playArea"], c.playArea);
+    if (c.banner.is_null()) {
+      EXPECT_TRUE(report["banner"].is_null()) << report["banner"];
+    } else {
+      ASSERT_TRUE(report["banner"].is_array()) << report["banner"];
+      for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(report["banner"][i].get<double>(), c.banner[i].get<double>(), 0.6);
+    }
+    // Controls are in the layout's pixels whatever the window: all inside 540 x 960.
+    for (const auto& control : report["controls"]) {
+      EXPECT_GE(control[1].get<double>(), -0.5) << control;
+      EXPECT_LE(control[1].get<double>() + control[3].get<double>(), 540.5) << control;
+      EXPECT_LE(control[2].get<double>() + control[4].get<double>(), 960.5) << control;
+    }
+  }
+}
+
 // The panel is driven here as a developer would: open the kind list, pick Boss,
 // press the jump button.
 TEST(Program, DebugShowsTheLevelPanelAndItJumps) {
@@ -173,7 +213,7 @@ TEST(Program, HelpAndVersionGoToStdoutAndExit0) {
     std::vector<std::string> said;
   } cases[] = {
       {{"--help"},
-       {"usage: pincut", "-h, --help", "How to play", "Swipe across a rope", "F11", "Escape", "~/.local/share/pincut",
+       {"usage: pincut", "-h, --help", "How to play", "Swipe across a rope", "F11", "Escape", "F10", "~/.local/share/pincut",
         "test mode"}},
       {{"-h"}, {"usage: pincut", "How to play"}},
       {{"--version"}, {std::string("pincut ") + PINCUT_VERSION + "\n"}},

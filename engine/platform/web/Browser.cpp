@@ -95,6 +95,6 @@ int Browser::OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* s
   return EM_FALSE;
 }
 
-FramePixels Browser::Capture() const { return ReadFramePixels(Screen::width(), Screen::height()); }
+FramePixels Browser::Capture() const { return ReadFramePixels(Screen::windowWidth(), Screen::windowHeight()); }
 
 }  // namespace pincut

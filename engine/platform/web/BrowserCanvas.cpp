@@ -55,7 +55,7 @@ bool BrowserCanvas::Fit() {
     height_ = height;
     emscripten_set_canvas_element_size(selector_.c_str(), width, height);
   }
-  Screen::SetSize(width_, height_);
+  Screen::SetWindowSize(width_, height_);
   return changed;
 }
 

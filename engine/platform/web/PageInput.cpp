@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/platform/web/BrowserCanvas.h"
+#include "engine/render/Screen.h"
 
 namespace pincut {
 namespace {
@@ -140,8 +141,9 @@ std::vector<RawInputEvent> PageInput::Take() {
 vec2 PageInput::FromCss(double x, double y) const {
   const double sx = canvas_.width() / canvas_.cssWidth();
   const double sy = canvas_.height() / canvas_.cssHeight();
-  // The page counts from the top; the engine from the bottom.
-  return vec2(float(x * sx), float(canvas_.height() - y * sy));
+  // The page counts from the top; the engine from the bottom, and from the
+  // play area's corner.
+  return vec2(Screen::ToPlayX(float(x * sx)), Screen::ToPlayY(float(canvas_.height() - y * sy)));
 }
 
 void PageInput::Gesture() {

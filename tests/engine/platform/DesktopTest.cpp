@@ -93,7 +93,7 @@ TEST_F(DesktopTest, F11TogglesFullScreenAndTheScreenFollowsTheDrawable) {
 }
 
 // Escape leaves full screen and nothing else: windowed it stays windowed, and
-// the game still gets the key (its back key).
+// the game never gets it as its back key (which quits through the host); F10 is that key.
 TEST_F(DesktopTest, EscapeLeavesFullScreen) {
   const auto key = [&](SDL_Keycode sym) {
     SDL_Event e{};
@@ -112,7 +112,10 @@ TEST_F(DesktopTest, EscapeLeavesFullScreen) {
   ASSERT_TRUE(desktop->window().isFullscreen());
   key(SDLK_ESCAPE);
   EXPECT_FALSE(desktop->window().isFullscreen());
-  EXPECT_TRUE(scene.System<InputSystem>().GetKeyDown(KeyCode::Escape)) << "the game sees the key";
+  EXPECT_FALSE(scene.System<InputSystem>().GetKeyDown(KeyCode::Escape)) << "Escape is not the back key";
+  key(SDLK_F10);
+  EXPECT_FALSE(desktop->window().isFullscreen());
+  EXPECT_TRUE(scene.System<InputSystem>().GetKeyDown(KeyCode::Escape)) << "F10 is";
   EXPECT_EQ(Screen::width(), desktop->window().drawableWidth());
   EXPECT_EQ(Screen::height(), desktop->window().drawableHeight());
 }

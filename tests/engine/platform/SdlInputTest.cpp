@@ -88,7 +88,7 @@ TEST(SdlInput, KeysAndText) {
   struct Case {
     SDL_Keycode sym;
     KeyCode key;
-  } cases[] = {{SDLK_ESCAPE, KeyCode::Escape},
+  } cases[] = {{SDLK_F10, KeyCode::Escape},
                {SDLK_AC_BACK, KeyCode::Escape},
                {SDLK_RETURN, KeyCode::Return},
                {SDLK_KP_ENTER, KeyCode::Return},
@@ -100,7 +100,10 @@ TEST(SdlInput, KeysAndText) {
     EXPECT_EQ(down->key, c.key);
     EXPECT_EQ(input.Translate(Key(SDL_KEYUP, c.sym))->type, RawInputEvent::Type::KeyUp);
   }
-  EXPECT_FALSE(input.Translate(Key(SDL_KEYDOWN, SDLK_ESCAPE, true))) << "auto-repeat is not a new press";
+  EXPECT_FALSE(input.Translate(Key(SDL_KEYDOWN, SDLK_F10, true))) << "auto-repeat is not a new press";
+  // Escape belongs to the window (out of full screen): were it the back key,
+  // a player leaving full screen would quit the game through the host.
+  EXPECT_FALSE(input.Translate(Key(SDL_KEYDOWN, SDLK_ESCAPE))) << "Escape is not the back key";
   EXPECT_FALSE(input.Translate(Key(SDL_KEYDOWN, SDLK_a))) << "letters arrive as text";
 
   SDL_Event text{};

@@ -35,6 +35,40 @@ TEST(WindowFit, TheFirstWindowFitsTheUsableDisplayAreaAtNineBySixteen) {
   }
 }
 
+// The window manager put the frame where the drawing area was asked to go:
+// once the frame is known the window moves (and shrinks) so that title bar,
+// drawing area and border all lie inside the usable area.
+TEST(WindowFit, AWindowWhoseFrameHangsOffTheUsableAreaIsRefittedInsideIt) {
+  const PixelRect laptop{0, 0, 1366, 768};
+  const struct {
+    const char* what;
+    PixelRect client;
+    FrameBorders frame;
+    PixelRect usable;
+    std::optional<PixelRect> refit;
+  } cases[] = {
+      // 1366 x 768: asked for 44, framed at 44, drawn from 64 to 784.
+      {"pushed down by its title bar", {480, 64, 405, 720}, {20, 1, 1, 1}, laptop, PixelRect{476, 25, 414, 736}},
+      {"a tall title bar", {480, 84, 405, 720}, {40, 2, 2, 2}, laptop, PixelRect{480, 43, 405, 720}},
+      {"a panel below", {480, 64, 405, 720}, {20, 1, 1, 1}, {0, 0, 1366, 740}, PixelRect{485, 27, 396, 704}},
+      {"inside already", {480, 44, 405, 720}, {20, 1, 1, 1}, laptop, std::nullopt},
+      {"no frame, inside", {480, 44, 405, 720}, {}, laptop, std::nullopt},
+      {"off to the left", {-30, 100, 540, 960}, {20, 1, 1, 1}, {0, 0, 1920, 1080}, PixelRect{690, 69, 540, 960}},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto got = RefitInsideFrame(c.client, c.frame, c.usable, 540, 960);
+    ASSERT_EQ(got.has_value(), c.refit.has_value());
+    if (!got) continue;
+    EXPECT_EQ(*got, *c.refit) << got->x << ", " << got->y << " " << got->width << " x " << got->height;
+    EXPECT_GE(got->y - c.frame.top, c.usable.y);
+    EXPECT_LE(got->y + got->height + c.frame.bottom, c.usable.y + c.usable.height);
+    EXPECT_GE(got->x - c.frame.left, c.usable.x);
+    EXPECT_LE(got->x + got->width + c.frame.right, c.usable.x + c.usable.width);
+    EXPECT_EQ(got->width * 16, got->height * 9);
+  }
+}
+
 TEST(WindowFit, NoDisplayAreaLeavesTheWantedSize) {
   for (PixelRect usable : {PixelRect{}, PixelRect{0, 0, -5, 100}}) {
     const PixelRect got = FitFirstWindow(540, 960, usable);

@@ -9,6 +9,9 @@
 #include "engine/input/InputSystem.h"
 #include "engine/java/HostMessages.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/audio/VelaVibrator.h"
 #include "game/platform/ADHelper.h"
@@ -49,6 +52,7 @@ class HostSimTest : public ::testing::Test {
   }
   Button* CloseOf(const char* overlay) const {
     Transform* close = canvas->transform()->Find(std::string(overlay) + "/Close");
+    if (!close) close = canvas->transform()->Find(std::string(overlay) + "/Card/Close");
     return close ? close->gameObject()->GetComponent<Button>() : nullptr;
   }
   void Frames(int n) {
@@ -127,6 +131,49 @@ TEST_F(HostSimTest, InterstitialsAndOneBannerAtATime) {
   EXPECT_THAT(Overlays(), IsEmpty());
   EXPECT_THAT(std::vector<std::string>(sim->calls().end() - 3, sim->calls().end()),
               ElementsAre("showBannerAd(\"BOTTOM\")", "showInterstitialAd(1)", "closeBannerAd()"));
+}
+
+// On a phone an interstitial or a rewarded video is an activity of its own:
+// while one is open, no press reaches the game under it (its gear, its
+// restart, its ad buttons that would stack a second ad).
+TEST_F(HostSimTest, NoPressReachesTheGameWhileAnAdIsOpen) {
+  SceneObject* game = scene.CreateObject("GameCanvas");
+  game->AddComponent<pincut::Canvas>();
+  auto* rt = scene.CreateObject("Everywhere", game->transform())->AddComponent<RectTransform>();
+  rt->anchorMin = vec2(0);
+  rt->anchorMax = vec2(1);
+  rt->size = vec2(0);
+  rt->LayOutNow();
+  rt->gameObject()->AddComponent<Image>();
+  int presses = 0;
+  rt->gameObject()->AddComponent<Button>()->onClick.AddListener([&] { ++presses; });
+  auto& input = scene.System<InputSystem>();
+  const auto tap = [&](vec2 at) {
+    input.Queue(RawInputEvent::TouchEvent(0, TouchPhase::Began, at));
+    Frames(1);
+    input.Queue(RawInputEvent::TouchEvent(0, TouchPhase::Ended, at));
+    Frames(1);
+  };
+  tap({270, 480});
+  ASSERT_EQ(presses, 1) << "the game's button takes presses with no ad open";
+  const struct {
+    const char* overlay;
+    std::function<void()> open;
+  } ads[] = {{"Interstitial", [] { ADHelper::ShowInter2(); }},
+             {"RewardedVideo", [] { ADHelper::ShowVideo([] {}); }}};
+  for (const auto& ad : ads) {
+    SCOPED_TRACE(ad.overlay);
+    presses = 0;
+    ad.open();
+    Frames(1);
+    for (vec2 at : {vec2(270, 480), vec2(20, 940), vec2(520, 20), vec2(20, 200)}) tap(at);
+    EXPECT_EQ(presses, 0) << "a press went through the ad";
+    ASSERT_TRUE(CloseOf(ad.overlay));
+    CloseOf(ad.overlay)->Press();
+    Frames(2);
+    tap({270, 480});
+    EXPECT_EQ(presses, 1) << "the game takes presses again once the ad is closed";
+  }
 }
 
 TEST_F(HostSimTest, TheOverlaysSurviveASceneLoad) {

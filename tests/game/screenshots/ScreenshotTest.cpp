@@ -1,8 +1,10 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "engine/platform/Desktop.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/cutting/Scissor.h"
@@ -128,6 +130,73 @@ TEST_F(Screenshot, AMidSwipeFrameShowsTheScissorAndItsLine) {
   const vec2 at = Project(scissor->transform()->position());
   const int drawn = CountIn(f, at - vec2(30), at + vec2(30), [&](Rgb c) { return Distance(c, sky) > 60; });
   EXPECT_GT(drawn, 60) << "scissor at " << at.x << "," << at.y;
+}
+
+// A window of any shape shows the whole 9 : 16 play area, as large as fits
+// and centred, with the level's background beside it; the UI scales with the
+// play area, and right after a resize a press lands where the new layout put
+// the control, in that same frame.
+TEST_F(Screenshot, AnyWindowShapeShowsTheWholePlayAreaCentredAndPressesFollowAResize) {
+  struct Shape {
+    int w, h;
+    ScreenArea play;
+  } shapes[] = {
+      {1920, 1080, {656, 0, 608, 1080}},  // full screen on a desktop
+      {700, 500, {209, 0, 281, 500}},     // a small landscape window
+      {540, 1170, {0, 105, 540, 960}},    // a tall phone
+      {540, 960, {0, 0, 540, 960}},
+  };
+  DrawUntil(30);
+  for (const Shape& shape : shapes) {
+    SCOPED_TRACE(std::to_string(shape.w) + "x" + std::to_string(shape.h));
+    SDL_SetWindowSize(desktop->window().handle(), shape.w, shape.h);
+    SDL_Event resized{};
+    resized.type = SDL_WINDOWEVENT;
+    resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    resized.window.data1 = shape.w;
+    resized.window.data2 = shape.h;
+    ASSERT_EQ(SDL_PushEvent(&resized), 1);
+    // The gear where the new layout puts it: its place in the 540 x 960
+    // layout, scaled to the play area and moved to where it sits in the window.
+    ASSERT_TRUE(ui() && ui()->optionBtn);
+    RectTransform* gear = ui()->optionBtn->GetComponent<RectTransform>();
+    const ScreenArea before = Screen::playArea();
+    const vec2 inLayout = gear->screenRect().center() * (540.0f / float(before.width));
+    const float scale = float(shape.play.width) / 540.0f;
+    const vec2 inWindow = vec2(shape.play.x, shape.play.y) + inLayout * scale;
+    const auto press = [&](Uint32 type) {
+      SDL_Event click{};
+      click.type = type;
+      click.button.button = SDL_BUTTON_LEFT;
+      click.button.x = int(inWindow.x);
+      click.button.y = shape.h - 1 - int(inWindow.y);
+      ASSERT_EQ(SDL_PushEvent(&click), 1);
+    };
+    const bool wasOpen = ui()->isOpenSeting;
+    press(SDL_MOUSEBUTTONDOWN);
+    const FramePixels f = DrawUntil(frame() + 1);
+    press(SDL_MOUSEBUTTONUP);
+    DrawUntil(frame() + 1);
+    EXPECT_EQ(Screen::playArea(), shape.play);
+    ASSERT_EQ(f.width, shape.w);
+    ASSERT_EQ(f.height, shape.h);
+    EXPECT_NE(ui()->isOpenSeting, wasOpen) << "the press in the frame of the resize reached the gear";
+    const vec2 laidOut = gear->screenRect().center();
+    EXPECT_NEAR(laidOut.x, inLayout.x * scale, 1.5f);
+    EXPECT_NEAR(laidOut.y, inLayout.y * scale, 1.5f);
+    // Beside the play area, the level's background. (SDL's offscreen driver
+    // keeps the surface it opened with, so only the corner that the first
+    // 540 x 960 covers is read.)
+    const Rgb sky = ToRgb(Background());
+    if (shape.play.x > 2) {
+      EXPECT_TRUE(Near(PixelAt(f, vec2(1, shape.h / 2)), sky, 3)) << PixelAt(f, vec2(1, shape.h / 2)).ToString();
+    }
+    if (shape.play.y > 2) EXPECT_TRUE(Near(PixelAt(f, vec2(shape.w / 2, 1)), sky, 3));
+    // The level stands in the middle of the play area, not of the window's width alone.
+    const vec2 centre = vec2(Camera::main()->WorldToScreenPoint(level()->transform()->position()));
+    EXPECT_GT(centre.x, 0.25f * float(shape.play.width));
+    EXPECT_LT(centre.x, 0.75f * float(shape.play.width));
+  }
 }
 
 }  // namespace
