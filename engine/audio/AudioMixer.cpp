@@ -189,6 +189,29 @@ void AudioMixer::MixLocked(float* out, int frames) {
     v.position = pos;
     if (pos >= n) v.isActive = false;
   }
+  LimitLocked(out, frames);
+}
+
+void AudioMixer::LimitLocked(float* out, int frames) {
+  // The master bus: voices that add up past full scale (a chain of blasts)
+  // are turned down together at once, and come back up over kLimiterRelease,
+  // so no sample beyond +-1 ever reaches the device and nothing is squared
+  // off into a crackle. Below full scale the mix passes untouched.
+  const float recover = 1.0f - std::exp(-1.0f / (kLimiterReleaseSeconds * float(outputRate_)));
+  for (int i = 0; i < frames; ++i) {
+    float& l = out[i * 2];
+    float& r = out[i * 2 + 1];
+    if (!std::isfinite(l)) l = 0;
+    if (!std::isfinite(r)) r = 0;
+    const float peak = std::max(std::fabs(l), std::fabs(r));
+    const float wanted = peak > 1.0f ? 1.0f / peak : 1.0f;
+    if (wanted < limiterGain_)
+      limiterGain_ = wanted;
+    else
+      limiterGain_ += (wanted - limiterGain_) * recover;
+    l = std::clamp(l * limiterGain_, -1.0f, 1.0f);
+    r = std::clamp(r * limiterGain_, -1.0f, 1.0f);
+  }
 }
 
 void AudioMixer::AdvanceHeadless(double seconds) {

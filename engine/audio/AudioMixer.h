@@ -79,7 +79,8 @@ class AudioMixer {
   void SetOutputRate(int samplesPerSecond);
   int outputRate() const;
   // Adds `frames` stereo frames of every playing voice into `out` (which it
-  // clears first) and advances them. For the audio thread.
+  // clears first) and advances them; a limiter on the sum keeps every sample
+  // within +-1. For the audio thread.
   void Mix(float* out, int frames);
 
   // Frame side: when no device pulls samples, plays `seconds` into the void.
@@ -98,11 +99,14 @@ class AudioMixer {
   Voice* Find(VoiceId id);
   const Voice* Find(VoiceId id) const;
   void MixLocked(float* out, int frames);
+  void LimitLocked(float* out, int frames);
+  static constexpr float kLimiterReleaseSeconds = 0.12f;
   void ReleaseEnded();
 
   mutable std::mutex mutex_;
   std::array<Voice, kMaxVoices> voices_;
   float masterVolume_ = 1;
+  float limiterGain_ = 1;  // the master bus limiter's gain now
   bool paused_ = false;
   int outputRate_ = kDefaultRate;
   bool reportedFull_ = false;

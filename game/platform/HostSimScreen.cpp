@@ -53,8 +53,8 @@ SceneObject* Panel(SceneObject* parent, const std::string& name, vec2 anchorMin,
   return rt->gameObject();
 }
 
-Button* CloseButton(SceneObject* panel, const std::string& text) {
-  auto* rt = Rect(panel, "Close", vec2(1), vec2(1), vec2(260, 90), vec2(-140, -55));
+Button* CloseButton(SceneObject* panel, const std::string& text, vec2 anchor = vec2(1), vec2 position = {-140, -55}) {
+  auto* rt = Rect(panel, "Close", anchor, anchor, vec2(260, 90), position);
   rt->gameObject()->AddComponent<Image>()->color = Color{0.6f, 0.15f, 0.15f, 1};
   Label(rt->gameObject(), text, 32);
   return rt->gameObject()->AddComponent<Button>();
@@ -89,7 +89,8 @@ void HostSimScreen::ShowInterstitial(int kind) {
   SceneObject* card = Panel(ad, "Card", vec2(0.5f), vec2(0.5f), vec2(800, 500));
   Label(card, "Interstitial ad " + std::to_string(kind), 48);
   Ref<SceneObject> self(ad);
-  CloseButton(card, "Close")->onClick.AddListener([self, kind] {
+  // The card's top right corner, on the backing itself (Interstitial/Close).
+  CloseButton(ad, "Close", vec2(0.5f), vec2(400 - 140, 250 - 55))->onClick.AddListener([self, kind] {
     Log::Game("host-sim: interstitial " + std::to_string(kind) + " closed");
     Scene::Destroy(self);
   });

@@ -13,6 +13,9 @@ FONT = Asset("Fonts/Text")
 
 TOP_LEFT, TOP, TOP_RIGHT = (0, 1), (0.5, 1), (1, 1)
 CENTRE, BOTTOM, BOTTOM_RIGHT = (0.5, 0.5), (0.5, 0), (1, 0)
+# The host's banner at the bottom (150 units) and a margin above it: nothing
+# pressable goes lower.
+BANNER_CLEAR = 150 + 36
 
 WHITE = (1, 1, 1, 1)
 INK = (0.22, 0.27, 0.38, 1)
@@ -133,7 +136,11 @@ def hud(refs):
         image("HintBg", CENTRE, (140, -300), (700, 110), "Panel/Pill"),
         label("Hint", "划动屏幕 剪断绳子", (140, -300), (680, 100), 54)]))
 
-    refs["skipBtn_InGame"] = h.add(button("SkipBtn_InGame", BOTTOM_RIGHT, (-190, 200), (300, 130), "Button/Orange",
+    # The bottom controls stand clear of the host's banner strip (50 dp on a
+    # phone: 150 units of this canvas) with a margin: a press on their visible
+    # part must reach them.
+    refs["skipBtn_InGame"] = h.add(button("SkipBtn_InGame", BOTTOM_RIGHT, (-190, BANNER_CLEAR + 65), (300, 130),
+                                          "Button/Orange",
                                           active=False, children=[
                                               icon("Icon", "Icon/Video", (-78, 6), (80, 80)),
                                               label("Text", "跳过", (40, 6), (160, 90), 54)]))
@@ -141,7 +148,8 @@ def hud(refs):
     # The big restart button pops in after a failed attempt; the small video
     # button beside it is our binding of the fail-skip offer. Both sit at the
     # bottom, below the stage's top, where they hide none of the pieces.
-    centre = h.add(button("ResetBtn_Center", BOTTOM, (0, 160), (230, 254), "Button/RoundGreen", scale=0, children=[
+    centre = h.add(button("ResetBtn_Center", BOTTOM, (0, BANNER_CLEAR + 127), (230, 254), "Button/RoundGreen", scale=0,
+                          children=[
         icon("Icon", "Icon/Restart", (0, 12), (160, 160))]))
     refs["resetBtn_Center"] = centre
     refs["failSkipBtn"] = centre.add(button("FailSkipBtn", CENTRE, (-200, -20), (120, 132), "Button/RoundOrange",

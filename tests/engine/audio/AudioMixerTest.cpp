@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <thread>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Log.h"
 
@@ -168,4 +170,42 @@ TEST(AudioMixer, TheAudioThreadMixesWhileTheGameChangesVoices) {
   audio.join();
   mixer.StopAll();
   EXPECT_EQ(mixer.playingCount(), 0);
+}
+
+// Every sound of the game at once, each several times over as a chain of
+// blasts stacks them: the sum goes far past full scale, yet no sample that
+// reaches the device is beyond +-1, and a quiet mix after it is heard again
+// at its own level.
+TEST(AudioMixer, EveryEffectAtOnceNeverGoesPastFullScale) {
+  AudioMixer mixer;
+  std::vector<std::shared_ptr<const AudioClip>> clips;
+  for (const char* path : {"Sounds/Explosion", "Sounds/Hit", "Sounds/RopeCut", "Sounds/Coin", "Sounds/Win",
+                           "Sounds/Click", "Sounds/Background"}) {
+    auto clip = AudioClip::Load(path);
+    ASSERT_TRUE(clip) << path;
+    clips.push_back(clip);
+  }
+  float loudestInput = 0;
+  for (const auto& clip : clips)
+    for (float v : clip->data) loudestInput = std::max(loudestInput, std::fabs(v));
+  ASSERT_GT(loudestInput, 0.3f);
+  // Four of each, a few milliseconds apart, as a TNT chain sets them off.
+  for (int copy = 0; copy < 4; ++copy)
+    for (const auto& clip : clips) mixer.Play(clip, {1, false, false}, 0.004 * copy);
+  float peak = 0;
+  for (int block = 0; block < 200; ++block) {
+    const std::vector<float> out = Pull(mixer, 512);
+    for (float v : out) {
+      ASSERT_TRUE(std::isfinite(v));
+      peak = std::max(peak, std::fabs(v));
+    }
+  }
+  EXPECT_LE(peak, 1.0f);
+  EXPECT_GT(peak, 0.5f) << "the limiter turns down, it does not silence";
+  // Once the storm is over a quiet voice plays at its own level again.
+  mixer.StopAll();
+  mixer.Play(Constant(44100, 0.25f), {1, false, false});
+  std::vector<float> quiet;
+  for (int block = 0; block < 20; ++block) quiet = Pull(mixer, 1024);
+  EXPECT_NEAR(quiet.back(), 0.25f, 1e-3f);
 }

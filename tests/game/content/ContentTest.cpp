@@ -46,6 +46,7 @@
 #include "game/ui/BoxItem.h"
 #include "game/ui/GiftUI.h"
 #include "game/ui/LuckBoxUI.h"
+#include "game/platform/HostSimScreen.h"
 #include "game/ui/ScreenControls.h"
 #include "game/ui/Tootip.h"
 #include "game/ui/UIManager.h"
@@ -555,7 +556,8 @@ TEST_F(ContentTest, HudSitsAtTheTopWithoutOverlaps) {
 }
 
 // Every screen state the player can meet, at the phone's size: no two
-// pressable controls overlap, and a press at each one's centre reaches it.
+// pressable controls overlap, a press at each one's centre reaches it, and
+// none lies under the host's banner strip at the bottom (50 dp on a phone).
 TEST_F(ContentTest, NoTwoPressableControlsOverlapOnAnyScreen) {
   struct Row {
     std::string state;
@@ -666,9 +668,11 @@ TEST_F(ContentTest, NoTwoPressableControlsOverlapOnAnyScreen) {
     std::set<std::string> names;
     for (const ScreenControl& c : controls) names.insert(c.name);
     for (const std::string& name : row.expected) EXPECT_TRUE(names.count(name)) << name << " is not offered";
+    const float bannerTop = HostSimScreen::kBannerHeight / 1080.0f * float(Screen::width());
     for (size_t i = 0; i < controls.size(); ++i) {
       const ScreenControl& a = controls[i];
       EXPECT_TRUE(a.reachable) << a.name << " is covered at its centre";
+      EXPECT_GE(a.rect.min().y, bannerTop) << a.name << " reaches under the banner, down to " << a.rect.min().y;
       for (size_t j = i + 1; j < controls.size(); ++j) {
         const ScreenControl& b = controls[j];
         const bool apart = a.rect.max().x <= b.rect.min().x || b.rect.max().x <= a.rect.min().x ||

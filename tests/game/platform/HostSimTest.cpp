@@ -52,7 +52,6 @@ class HostSimTest : public ::testing::Test {
   }
   Button* CloseOf(const char* overlay) const {
     Transform* close = canvas->transform()->Find(std::string(overlay) + "/Close");
-    if (!close) close = canvas->transform()->Find(std::string(overlay) + "/Card/Close");
     return close ? close->gameObject()->GetComponent<Button>() : nullptr;
   }
   void Frames(int n) {
