@@ -10,6 +10,7 @@
 #include "engine/render/Screen.h"
 #include "game/GameSession.h"
 #include "game/platform/HostSimScreen.h"
+#include "game/ui/Language.h"
 #include "game/ui/ScreenControls.h"
 
 namespace pincut {
@@ -44,6 +45,7 @@ const ReportField kFields[] = {
        return Json::array({a.x, a.y, a.width, a.height});
      }},
     {"banner", [](const ReportContext& c) { return BannerField(c.scene); }},
+    {"language", [](const ReportContext&) { return Json(Languages::Code()); }},
 };
 
 // The simulation and the play state the game reports, as 16 hex digits: two

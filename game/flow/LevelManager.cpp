@@ -12,6 +12,8 @@
 #include "game/flow/Level.h"
 #include "game/flow/LevelSlot.h"
 #include "game/store/StoreUI.h"
+#include "game/ui/Language.h"
+#include "game/ui/Tootip.h"
 #include "game/ui/UIManager.h"
 
 namespace pincut {
@@ -156,8 +158,11 @@ Routine LevelManager::IE_FailLevel() {
   UIManager* ui = UIManager::Instance;
   if (ui && ui->LevelDonePANEL && ui->LevelDonePANEL->activeSelf()) co_return;
   GameManager* gm = GameManager::Instance;
-  if (nowLevel && !nowLevel->isPassed && gm && gm->nowLevelData.NowLevelType() != LevelType::Reward && ui)
+  if (nowLevel && !nowLevel->isPassed && gm && gm->nowLevelData.NowLevelType() != LevelType::Reward && ui) {
     ui->ShowResetBtn();
+    // The ropes are gone and the pins stand: say so, beside the restart.
+    if (Tootip* t = ui->tootip) t->ShowTootip(Languages::Pick("没过关，再试一次", "Not passed: try again"));
+  }
   NowPropress = {};
 }
 

@@ -84,7 +84,9 @@ void UIManager::ShowLevelDone() {
       Show(PassLevelByLuckBoxUI, true);
       break;
     case PassUIType::KeyPropress:
-      Show(coinGroups, true);
+      // The third key opens the lucky box in place of the level's coins: no
+      // coins are shown where none will be paid.
+      Show(coinGroups, UserData::NowKeyNumber() < 3);
       HideUnusedControls();
       Show(keyPanel, true);
       Show(PassLevelByLuckBoxUI, false);
@@ -176,6 +178,7 @@ Routine UIManager::UpdateKeyPropress() {
     UserData::NowKeyNumber(0);
     isGetKey = false;
     isGetKeyToBox = true;
+    Show(coinGroups, false);
     Show(nextLevelBtn, true);
   } else {
     Show(coinGroups, true);

@@ -132,7 +132,7 @@ TEST(Program, ReportsTheWindowThePlayAreaAndTheBanner) {
     std::vector<std::string> args{"--headless", "--frames", "120", "--report", "--size", c.size, "--data-dir",
                                   data.path().string()};
     if (c.hostSim) args.push_back("--host-sim");
-    const Result r = RunPincut(args);
+    const Result r = RunPincut(args, {{"LC_ALL", "C"}, {"LC_MESSAGES", std::nullopt}, {"LANG", std::nullopt}});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const auto report = nlohmann::json::parse(r.out, nullptr, false);
     ASSERT_TRUE(report.is_object()) << r.out;
@@ -144,12 +144,27 @@ TEST(Program, ReportsTheWindowThePlayAreaAndTheBanner) {
       ASSERT_TRUE(report["banner"].is_array()) << report["banner"];
       for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(report["banner"][i].get<double>(), c.banner[i].get<double>(), 0.6);
     }
+    EXPECT_EQ(report["language"], "zh") << "C and unset locales read Chinese";
     // Controls are in the layout's pixels whatever the window: all inside 540 x 960.
     for (const auto& control : report["controls"]) {
       EXPECT_GE(control[1].get<double>(), -0.5) << control;
       EXPECT_LE(control[1].get<double>() + control[3].get<double>(), 540.5) << control;
       EXPECT_LE(control[2].get<double>() + control[4].get<double>(), 960.5) << control;
     }
+  }
+}
+
+// The language follows the system's locale (English only for English), and
+// a choice in the save wins over it.
+TEST(Program, TheLanguageFollowsTheLocaleUnlessTheSaveChoseOne) {
+  for (auto [locale, expected] : {std::pair{"en_US.UTF-8", "en"}, std::pair{"zh_CN.UTF-8", "zh"},
+                                  std::pair{"C", "zh"}}) {
+    SCOPED_TRACE(locale);
+    TempDir data;
+    const Result r = RunPincut({"--headless", "--frames", "2", "--report", "--data-dir", data.path().string()},
+                               {{"LC_ALL", std::nullopt}, {"LC_MESSAGES", std::nullopt}, {"LANG", locale}});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(nlohmann::json::parse(r.out, nullptr, false)["language"], expected) << r.out;
   }
 }
 

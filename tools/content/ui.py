@@ -165,7 +165,8 @@ def hud(refs):
     # Erasing the save is a plain labelled button, not a close cross; it only
     # asks, on the panel below.
     refs["deleteAllBtn"] = panel.add(button("DeleteAllBtn", CENTRE, (0, -160), (130, 120), "Button/Grey", children=[
-        label("Text", "清除\n存档", (0, 4), (120, 110), 30)]))
+        # Dark ink: the grey button is nearly white, and white text vanished on it.
+        label("Text", "清除\n存档", (0, 4), (120, 110), 30, color=INK)]))
     refs["optionRoot"] = panel
     return h
 

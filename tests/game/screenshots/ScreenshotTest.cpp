@@ -1,4 +1,6 @@
 #include <SDL.h>
+#include <algorithm>
+#include <vector>
 #include <gtest/gtest.h>
 
 #include "engine/platform/Desktop.h"
@@ -197,6 +199,30 @@ TEST_F(Screenshot, AnyWindowShapeShowsTheWholePlayAreaCentredAndPressesFollowARe
     EXPECT_GT(centre.x, 0.25f * float(shape.play.width));
     EXPECT_LT(centre.x, 0.75f * float(shape.play.width));
   }
+}
+
+// The settings panel's erase button reads: its label's ink stands out from
+// the light grey button (it was white on white).
+TEST_F(Screenshot, TheEraseButtonsLabelReadsOnItsButton) {
+  DrawUntil(30);
+  ASSERT_TRUE(ui() && ui()->deleteAllBtn);
+  ui()->OnClikOptionBtn();
+  const FramePixels f = DrawUntil(frame() + 40);
+  Transform* label = ui()->deleteAllBtn->transform()->Find("Text");
+  ASSERT_TRUE(label);
+  const ScreenRect r = label->gameObject()->GetComponent<RectTransform>()->screenRect();
+  const auto luminance = [](Rgb c) { return (299 * c.r + 587 * c.g + 114 * c.b) / 1000; };
+  // The button is what most of the box shows: its median; the ink is the label's own colour.
+  std::vector<int> seen;
+  CountIn(f, r.min(), r.max(), [&](Rgb c) {
+    seen.push_back(luminance(c));
+    return true;
+  });
+  ASSERT_FALSE(seen.empty());
+  std::nth_element(seen.begin(), seen.begin() + seen.size() / 2, seen.end());
+  const int button = seen[seen.size() / 2];
+  const int ink = luminance(ToRgb(label->gameObject()->GetComponent<Text>()->drawColor()));
+  EXPECT_GT(std::abs(button - ink), 100) << "ink " << ink << " on a button of " << button;
 }
 
 }  // namespace

@@ -191,6 +191,7 @@ TEST_F(LevelDoneTest, FourKeysFillTheRowAndNextOpensTheLuckyBoxFirst) {
   ASSERT_EQ(UserData::NowKeyNumber(), 4);
   ASSERT_EQ(ui->lastPassUI, PassUIType::KeyPropress);
   EXPECT_EQ(ui->NextCOINText->text, "30");
+  EXPECT_FALSE(Shown(ui->coinGroups)) << "the third key pays no coins, so none are shown";
   RunFor(1.05);
   EXPECT_THAT(Lit(hud.keyGet), ElementsAre(true, true, true));
   RunFor(1.4);  // three pulses of 0.5 s, the fourth key takes no time, then 1 s
@@ -203,7 +204,7 @@ TEST_F(LevelDoneTest, FourKeysFillTheRowAndNextOpensTheLuckyBoxFirst) {
   RunFor(3);
   EXPECT_EQ(Coins(), 0);
   EXPECT_EQ(UserData::CoinNum(), 0) << "the lucky box takes the place of the coins";
-  EXPECT_EQ(ui->NextCOINText->text, "30");
+  EXPECT_FALSE(Shown(ui->coinGroups)) << "what is shown is what is paid";
 
   scissor->isActiveScissor = false;
   ui->nextLevelBtn->Press();

@@ -1,3 +1,4 @@
+#include "game/ui/Language.h"
 #include "tests/game/ui/ScreensFixture.h"
 
 namespace pincut::gametest {
@@ -112,4 +113,23 @@ TEST_F(TootipTest, AVideoButtonWithNoHostSaysThereIsNoVideo) {
 }
 
 }  // namespace
+// A level whose last rope is cut and whose pins still stand says so when its
+// restart comes up, in the player's language, instead of waiting in silence.
+TEST_F(TootipTest, AFailedLevelSaysSoBesideTheRestart) {
+  StartGame(LevelType::Small);
+  for (auto [language, text] : {std::pair{Language::Chinese, "没过关，再试一次"},
+                                std::pair{Language::English, "Not passed: try again"}}) {
+    SCOPED_TRACE(Languages::Code(language));
+    Languages::Choose(language);
+    tootip->msgTxt->text = "";
+    lm->FailLevel();
+    RunFor(2.9);
+    EXPECT_EQ(tootip->msgTxt->text, "") << "nothing yet: the ball may still get there";
+    RunFor(0.3);
+    EXPECT_EQ(ui->resetBtn_Center->transform()->localScale().x, 1);
+    EXPECT_EQ(tootip->msgTxt->text, text);
+    EXPECT_GT(tootip->transform()->localScale().x, 0) << "the toast shows";
+  }
+}
+
 }  // namespace pincut::gametest
