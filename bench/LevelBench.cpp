@@ -118,7 +118,7 @@ void BM_LoadLevel(benchmark::State& state) {
   scene.reset();
   Log::SetGameEnabled(true);
 }
-BENCHMARK(BM_LoadLevel)->Unit(benchmark::kMillisecond)->Iterations(1000)->Repetitions(5)->DisplayAggregatesOnly(true);
+BENCHMARK(BM_LoadLevel)->Unit(benchmark::kMillisecond)->Iterations(1000)->DisplayAggregatesOnly(true);
 
 // A frame of play: logic, fixed steps, ropes, physics, with the walkthrough's
 // input, from the level's second frame (the first one loads it) to the frame
@@ -193,7 +193,6 @@ const bool kRegistered = [] {
     benchmark::RegisterBenchmark(("BM_LevelFrame/" + level.path()).c_str(), BM_LevelFrame, level)
         ->UseManualTime()
         ->Unit(benchmark::kMicrosecond)
-        ->Repetitions(5)
         ->DisplayAggregatesOnly(true);
   return true;
 }();

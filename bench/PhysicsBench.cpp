@@ -248,13 +248,14 @@ const PinPart kPinParts[] = {
 struct LayerLevel {
   std::unique_ptr<Scene> scene;
   std::vector<Rope*> ropes;
+  RopeSolver* solver = nullptr;
 
   void Build() {
     ropes.clear();
     scene.reset();
     scene = std::make_unique<Scene>();
     SceneObject* level = scene->CreateObject("Level");
-    level->AddComponent<RopeSolver>();
+    solver = level->AddComponent<RopeSolver>();
     SceneObject* ground = Place(*scene, "Ground", vec3(0, -0.5f, 0), level->transform());
     ground->AddComponent<BoxCollider>()->SetSize(vec3(40, 1, 40));
     for (int i = 0; i < kPins; ++i) {
@@ -287,6 +288,16 @@ struct LayerLevel {
     scene->Tick(kStep);
   }
 };
+
+// The rope substeps the level runs in each of Bullet's ticks (the solver
+// spreads its substeps per fixed step over the world's ticks): the raw level
+// runs as many, so that the two differ only by our layer.
+int LevelRopeSubstepsPerTick() {
+  LayerLevel level;
+  level.Build();
+  level.Step(0);
+  return level.solver->simulation().substepsPerTick;
+}
 
 // The same bodies and rope solver without scene objects or components.
 struct RawLevel {
@@ -384,7 +395,8 @@ struct RawLevel {
     }
 
     ropes = std::make_unique<RopeSimulation>();
-    ropes->substepsPerTick = 5;
+    static const int substeps = LevelRopeSubstepsPerTick();
+    ropes->substepsPerTick = substeps;
     ropeData.clear();
     shapes.push_back(std::make_unique<btSphereShape>(kBallRadius));
     btCollisionShape* ballShape = shapes.back().get();

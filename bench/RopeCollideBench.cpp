@@ -112,7 +112,6 @@ const bool kRegistered = [] {
         ->UseManualTime()
         ->Iterations(600)
         ->Unit(benchmark::kMicrosecond)
-        ->Repetitions(5)
         ->DisplayAggregatesOnly(true);
   return true;
 }();
