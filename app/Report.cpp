@@ -8,6 +8,7 @@
 #include "engine/physics/SimulationHash.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/render/Screen.h"
+#include "engine/render/RenderSystem.h"
 #include "game/GameSession.h"
 #include "game/platform/HostSimScreen.h"
 #include "game/ui/Language.h"
@@ -46,6 +47,12 @@ const ReportField kFields[] = {
      }},
     {"banner", [](const ReportContext& c) { return BannerField(c.scene); }},
     {"language", [](const ReportContext&) { return Json(Languages::Code()); }},
+    // Of the frames: how many were drawn (the rest looked as the one before and were not).
+    {"framesDrawn",
+     [](const ReportContext& c) {
+       const RenderSystem* render = c.scene.FindSystem<RenderSystem>();
+       return Json(render ? render->framesDrawn() : 0);
+     }},
 };
 
 // The simulation and the play state the game reports, as 16 hex digits: two

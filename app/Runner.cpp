@@ -52,8 +52,10 @@ DesktopDef DesktopFor(const Options& options) {
   // Nobody waits for a picture: no vsync, no sound.
   def.window.vsync = !isShot;
   def.audio = !options.isHeadless && !isShot;
-  // A played session keeps to the game's frame rate, vsync or not.
+  // A played session keeps to the game's frame rate, vsync or not, and draws
+  // only frames that differ from the one shown.
   def.capFrameRate = !isShot;
+  def.skipUnchangedFrames = !isShot;
   // Kept where a phone keeps its caches, apart from the save: losing it costs a compile.
   def.renderer.programCacheDir = DefaultCacheDir();
   return def;

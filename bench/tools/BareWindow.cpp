@@ -3,18 +3,58 @@
 // its pixels back and writes them as the game's screenshot does (RGB rows top
 // first, through the game's PNG writer), then exits.
 // bench/startup times it beside pincut, so the game's own share shows on any machine.
+// With --frames it is bench/idle's floor instead: the window, shown, cleared
+// and presented N times at 60 frames a second (vsync where there is one, else
+// a sleep to each frame's deadline, as the game keeps its rate), then prints
+// "frames N".
 //
 //   pincut_bare_window FILE.png
+//   pincut_bare_window --frames N
 #include <GLES3/gl3.h>
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/platform/PngFile.h"
 
+namespace {
+
+// Presents `frames` cleared frames at 60 a second; the count on stdout.
+int Present(SDL_Window* window, long frames) {
+  using Clock = std::chrono::steady_clock;
+  const auto frame = std::chrono::microseconds(16667);
+  if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+  auto deadline = Clock::now();
+  long shown = 0;
+  for (bool open = true; open && shown < frames; ++shown) {
+    for (SDL_Event e; SDL_PollEvent(&e);)
+      if (e.type == SDL_QUIT) open = false;
+    glClearColor(0.2f, 0.4f, 0.6f, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    SDL_GL_SwapWindow(window);
+    deadline += frame;
+    const auto now = Clock::now();
+    if (now < deadline)
+      std::this_thread::sleep_until(deadline);
+    else if (now - deadline > frame)
+      deadline = now;
+  }
+  std::printf("frames %ld\n", shown);
+  return 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
+  const bool isLoop = std::strcmp(argv[1], "--frames") == 0;
+  if (isLoop && argc < 3) return 2;
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
@@ -30,6 +70,7 @@ int main(int argc, char** argv) {
                                         SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI);
   SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
   if (!context) return 1;
+  if (isLoop) return Present(window, std::stol(argv[2]));
   glClearColor(0.2f, 0.4f, 0.6f, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   std::vector<unsigned char> pixels(size_t(kWidth) * kHeight * 4);

@@ -28,6 +28,7 @@ std::unique_ptr<Desktop> Desktop::Open(const DesktopDef& def, std::unique_ptr<Wi
   d->renderer_ = GlRenderer::Create(def.renderer);
   if (!d->renderer_) return nullptr;
   d->capFrameRate_ = def.capFrameRate;
+  d->skipUnchangedFrames_ = def.skipUnchangedFrames;
   d->window_->onEvent = [raw = d.get()](const SDL_Event& e) { raw->OnEvent(e); };
   if (def.audio) {
     auto backend = std::make_unique<SdlAudioBackend>();
@@ -51,10 +52,18 @@ void Desktop::LeaveToProcessEnd(std::unique_ptr<Desktop> desktop) {
   g_leftToProcessEnd = desktop.release();
 }
 
-void Desktop::Attach(Scene& scene) { RenderSystem::Attach(scene, renderer_); }
+void Desktop::Attach(Scene& scene) {
+  RenderSystem::Attach(scene, renderer_);
+  scene.System<RenderSystem>().SetSkipsUnchangedFrames(skipUnchangedFrames_);
+}
 
 void Desktop::OnEvent(const SDL_Event& e) {
   if (!eventScene_) return;
+  // What the window showed may be gone: the next frame is drawn, changed or not.
+  if (e.type == SDL_WINDOWEVENT &&
+      (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+       e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED))
+    RenderSystem::Invalidate(*eventScene_);
   int ww = 0, wh = 0;
   SDL_GetWindowSize(window_->handle(), &ww, &wh);
   input_.SetSizes(ww, wh, window_->drawableWidth(), window_->drawableHeight());
@@ -92,13 +101,15 @@ Desktop::FrameResult Desktop::Frame(Scene& scene, float frameSeconds) {
   lastTick_ = now;
   Screen::SetWindowSize(window_->drawableWidth(), window_->drawableHeight());
   scene.Tick(dt);
+  const RenderSystem& render = scene.System<RenderSystem>();
+  isFrameDrawn_ = !render.skipsUnchangedFrames() || render.drewLastFrame();
   return FrameResult::Drawn;
 }
 
 FramePixels Desktop::Capture() const { return ReadFramePixels(Screen::windowWidth(), Screen::windowHeight()); }
 
 void Desktop::Present() {
-  window_->Swap();
+  if (isFrameDrawn_) window_->Swap();
   if (capFrameRate_) cap_.EndFrame(Application::targetFrameRate);
 }
 

@@ -23,6 +23,10 @@ struct DesktopDef {
   // Present holds the frames to Application::targetFrameRate (a played
   // session); off, frames go as fast as they are drawn (pictures, tests).
   bool capFrameRate = false;
+  // A frame that would look as the last one drawn is not drawn and the window
+  // keeps showing that one (a played session); off, every frame is drawn, for
+  // whoever reads the picture back.
+  bool skipUnchangedFrames = false;
 };
 
 // The game on a desktop (or a phone through SDL): the window with its GL
@@ -57,8 +61,8 @@ class Desktop {
   FrameResult Frame(Scene& scene, float frameSeconds = 0);
   // What the last Frame drew (call before Present).
   FramePixels Capture() const;
-  // Shows the frame, then waits for the next frame's deadline when the frame
-  // rate is capped.
+  // Shows the frame (unless it was not drawn, being the same as the one shown),
+  // then waits for the next frame's deadline when the frame rate is capped.
   void Present();
 
   // Sees each input event instead of the scene's input (a desktop stand-in
@@ -81,6 +85,8 @@ class Desktop {
   InputFilter inputFilter_;
   bool hasAudio_ = false;
   bool capFrameRate_ = false;
+  bool skipUnchangedFrames_ = false;
+  bool isFrameDrawn_ = true;
   FrameRateCap cap_;
   bool wasMinimized_ = false;
   bool clockStarted_ = false;

@@ -41,7 +41,7 @@ void FlatBatch::Begin(const mat4& viewProjection, unsigned textTexture) {
   picture_ = white_;
   clip_ = ClipRect{};
   drawCalls_ = 0;
-  glDisable(GL_SCISSOR_TEST);
+  if (!record_) glDisable(GL_SCISSOR_TEST);
 }
 
 void FlatBatch::SetPicture(unsigned texture) {
@@ -73,6 +73,15 @@ void FlatBatch::Triangle(const FlatVertex& a, const FlatVertex& b, const FlatVer
 
 void FlatBatch::Flush() {
   if (vertices_.empty()) return;
+  if (record_) {
+    record_->Add(viewProjection_);
+    record_->Add(picture_);
+    record_->Add(text_ ? text_ : white_);
+    record_->Add(clip_);
+    record_->AddAll(vertices_.data(), vertices_.size());
+    vertices_.clear();
+    return;
+  }
   program_.Use();
   program_.Set("u_viewProjection", viewProjection_);
   program_.Set("u_picture", 0);

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/FrameRecord.h"
 
 namespace pincut {
 
@@ -47,6 +48,8 @@ class FlatBatch {
   void Flush();
   // Draw calls issued since Begin.
   int drawCalls() const { return drawCalls_; }
+  // While set, a flush puts what it would draw into `record` and calls no GL.
+  void RecordInto(FrameRecord* record) { record_ = record; }
 
  private:
   ShaderProgram& program_;
@@ -59,6 +62,7 @@ class FlatBatch {
   int originX_ = 0, originY_ = 0;
   mat4 viewProjection_{1};
   int drawCalls_ = 0;
+  FrameRecord* record_ = nullptr;
 };
 
 }  // namespace pincut

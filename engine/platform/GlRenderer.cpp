@@ -233,8 +233,28 @@ void GlRenderer::ApplyMaterial(const Material& m) {
   glBindTexture(GL_TEXTURE_2D, texture);
 }
 
+void GlRenderer::RecordMaterial(FrameRecord& record, const Material& m) const {
+  record.Add(m.color);
+  record.Add(m.emission);
+  record.Add(m.shininess);
+  record.Add(m.specular);
+  record.Add(m.unlit);
+  record.Add(m.transparent);
+  record.Add(m.stripeColor);
+  record.AddAll(m.stripeBands.data(), m.stripeBands.size());
+  record.Add(m.texture.get());
+}
+
 void GlRenderer::DrawLitMesh(const std::shared_ptr<const Mesh>& mesh, const Material& material,
                              const mat4& localToWorld) {
+  if (record_) {
+    record_->Add(mesh.get());
+    record_->Add(mesh ? mesh->revision() : 0);
+    RecordMaterial(*record_, material);
+    record_->AddPose(localToWorld);
+    record_->Add(twist_);
+    return;
+  }
   const MeshCache::Entry* e = meshes_.Get(mesh);
   if (!e) return;
   lit_.Use();
@@ -427,16 +447,65 @@ float GlRenderer::PixelSizeAt(float distance) const {
   return pixelsPerUnitAtOne_ > 0 ? std::max(distance, 0.0f) / pixelsPerUnitAtOne_ : 0;
 }
 
-void GlRenderer::Draw(Scene& scene, const RenderList& list) {
-  stats_ = Stats{};
+void GlRenderer::BeginFrame(const RenderList& list) {
   twist_ = 0;
   // Projection's y scale: pixels per world unit at distance one.
   pixelsPerUnitAtOne_ = list.camera.camera ? list.camera.projection[1][1] * 0.5f * float(Screen::height()) : 0;
-  ++frame_;
-  const int width = Screen::width(), height = Screen::height();
   view_ = list.camera.view;
   viewProjection_ = list.camera.projection * list.camera.view;
   cameraPosition_ = list.camera.position;
+}
+
+bool GlRenderer::Record(Scene& scene, const RenderList& list, FrameRecord& record) {
+  BeginFrame(list);
+  record.Add(Screen::width());
+  record.Add(Screen::height());
+  record.Add(settings.shadows);
+  record.Add(list.camera.camera);
+  record.Add(list.camera.view);
+  record.Add(list.camera.projection);
+  record.Add(list.camera.position);
+  record.Add(list.camera.background);
+  for (const auto& l : list.lights) {
+    record.Add(l.type);
+    record.Add(l.position);
+    record.Add(l.direction);
+    record.Add(l.color);
+    record.Add(l.intensity);
+    record.Add(l.range);
+  }
+  record_ = &record;
+  flat_->RecordInto(&record);
+  const Stats stats = stats_;
+  // The meshes of the list and the passes in Draw's order: the order of the
+  // see-through ones and of the flat batches is part of the picture.
+  for (const auto& item : list.meshes) DrawLitMesh(item.mesh, *item.materials.front(), item.localToWorld);
+  if (list.camera.camera) {
+    for (auto& pass : passes_)
+      if (pass.layer == 0) {
+        flat_->Begin(viewProjection_, 0);
+        pass.draw(scene, list, *this);
+        flat_->Flush();
+      }
+    flat_->Begin(viewProjection_, 0);
+    DrawLines(list);
+    DrawParticles(list);
+  }
+  for (auto& pass : passes_)
+    if (pass.layer == 1) pass.draw(scene, list, *this);
+  flat_->Flush();
+  stats_ = stats;
+  flat_->RecordInto(nullptr);
+  record_ = nullptr;
+  twist_ = 0;
+  return true;
+}
+
+void GlRenderer::Draw(Scene& scene, const RenderList& list) {
+  stats_ = Stats{};
+  BeginFrame(list);
+  ++frame_;
+  const int width = Screen::width(), height = Screen::height();
 
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);

@@ -48,6 +48,10 @@ class GlRenderer : public RenderBackend {
   ~GlRenderer() override;
 
   void Draw(Scene& scene, const RenderList& list) override;
+  // Runs the frame's passes as Draw would, with every draw call turned into
+  // its inputs in `record` (meshes, materials, poses, lights, the camera, the
+  // flat batches' vertices), and draws nothing.
+  bool Record(Scene& scene, const RenderList& list, FrameRecord& record) override;
 
   // Something drawn after the 3D scene (the UI pass, ropes), in the order added.
   // It gets the frame's flat batch, begun with the camera's view-projection.
@@ -58,8 +62,14 @@ class GlRenderer : public RenderBackend {
   };
   void AddPass(Pass pass) { passes_.push_back(std::move(pass)); }
 
-  // For passes: draw a mesh lit like the scene's meshes, now.
+  // For passes: draw a mesh lit like the scene's meshes, now (while
+  // recording, its mesh, revision, material and pose go into the record).
   void DrawLitMesh(const std::shared_ptr<const Mesh>& mesh, const Material& material, const mat4& localToWorld);
+  // For passes: non-null while the frame is recorded rather than drawn; a pass
+  // whose meshes are made anew each frame puts in what it makes them from.
+  FrameRecord* recording() const { return record_; }
+  // What ApplyMaterial hands the lit program, into `record`.
+  void RecordMaterial(FrameRecord& record, const Material& m) const;
   // Strands per unit of length for the meshes drawn next (ropes); 0 for none.
   void SetTwist(float strandsPerUnit) { twist_ = strandsPerUnit; }
   // World units one pixel spans at `distance` in front of the camera (0 without a camera).
@@ -95,6 +105,7 @@ class GlRenderer : public RenderBackend {
   void DrawLines(const RenderList& list);
   void DrawParticles(const RenderList& list);
   void ApplyMaterial(const Material& m);
+  void BeginFrame(const RenderList& list);
   void UseSceneTarget(int width, int height);
   void ResolveSceneTarget(int width, int height);
 
@@ -121,6 +132,7 @@ class GlRenderer : public RenderBackend {
   std::vector<Pass> passes_;
   Stats stats_;
   int frame_ = 0;
+  FrameRecord* record_ = nullptr;
 };
 
 }  // namespace pincut

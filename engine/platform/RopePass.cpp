@@ -129,8 +129,16 @@ void RopePass::Draw(Scene& scene, GlRenderer& renderer) {
         if (j + 1 >= elements.size() || elements[j + 1].particle1 != elements[j].particle2) break;
         ++j;
       }
-      BuildTube(points_, radius, *e.mesh);
-      renderer.DrawLitMesh(e.mesh, *material, mat4(1));
+      if (FrameRecord* record = renderer.recording()) {
+        // The tube is made anew every frame: what it is made from stands for it.
+        record->Add(points_.size());
+        for (const vec3& p : points_) record->AddPosition(p);
+        record->Add(radius);
+        renderer.RecordMaterial(*record, *material);
+      } else {
+        BuildTube(points_, radius, *e.mesh);
+        renderer.DrawLitMesh(e.mesh, *material, mat4(1));
+      }
       ++tubes_;
       i = j + 1;
     }

@@ -46,7 +46,12 @@ Browser::~Browser() {
   canvas_.reset();
 }
 
-void Browser::Attach(Scene& scene) { RenderSystem::Attach(scene, renderer_); }
+void Browser::Attach(Scene& scene) {
+  RenderSystem::Attach(scene, renderer_);
+  // A frame the same as the last one drawn is not drawn: the page keeps showing
+  // the canvas as it is until a frame changes it.
+  scene.System<RenderSystem>().SetSkipsUnchangedFrames(true);
+}
 
 bool Browser::Frame(Scene& scene, double seconds, float fixedSeconds) {
   InputSystem& input = scene.System<InputSystem>();

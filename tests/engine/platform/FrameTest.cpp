@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "engine/core/ContentPath.h"
 #include "engine/core/Log.h"
@@ -15,10 +16,12 @@
 #include "engine/platform/RopePass.h"
 #include "engine/platform/TextureCache.h"
 #include "engine/platform/UiPass.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Screen.h"
@@ -382,6 +385,71 @@ TEST_F(FrameTest, MeshCacheUploadsOncePerRevisionAndForgetsDeadMeshes) {
   broken.reset();
   cache.Collect();
   EXPECT_EQ(cache.size(), 0u);
+}
+
+// A played session draws only the frames that differ from the one shown: a
+// scene at rest is drawn once, and every kind of change draws it again, once.
+TEST_F(FrameTest, AnUnchangedFrameIsNotDrawnAndAnyChangeOnScreenIsDrawnOnce) {
+  RenderSystem& render = scene.System<RenderSystem>();
+  render.SetSkipsUnchangedFrames(true);
+  SceneObject* ball = scene.Find("Ball");
+  ASSERT_TRUE(ball);
+  Image* image = AddImage("Panel", canvas, vec2(300, 300), vec2(200, 200), Color(0, 1, 0, 1));
+  Button* button = image->gameObject()->AddComponent<Button>();
+  RectTransform* label = UiObject("Title", canvas, vec2(540, 1600), vec2(700, 160));
+  Text* text = label->gameObject()->AddComponent<Text>();
+  text->text = "1";
+  text->fontSize = 110;
+  SceneObject* swipe = scene.CreateObject("Swipe");
+  auto* line = swipe->AddComponent<LineRenderer>();
+  line->positions = {vec3(-4, 3, -2), vec3(4, 3, -2)};
+  SceneObject* level = scene.CreateObject("Level");
+  level->AddComponent<RopeSolver>();
+  auto* rope = scene.CreateObject("Rope", level->transform())->AddComponent<Rope>();
+  rope->start = vec3(-4, -3, 0);
+  rope->end = vec3(4, -3, 0);
+  rope->particleCount = 17;
+  ASSERT_TRUE(rope->isBuilt() || rope->Build());
+  // Weightless, the rope lies still where it is built.
+  scene.System<PhysicsWorld>().SetGravity(vec3(0));
+
+  auto frame = [&] {
+    desktop->Frame(scene, 1.0f / 60);
+    desktop->Present();
+    return render.drewLastFrame();
+  };
+  EXPECT_TRUE(frame()) << "the first frame";
+  EXPECT_FALSE(frame()) << "nothing changed";
+  EXPECT_FALSE(frame());
+
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"a piece moved by a fiftieth of a unit", [&] { ball->transform()->SetPosition(ballCentre + vec3(0.02f, 0, 0)); }},
+      {"a piece turned", [&] { ball->transform()->SetEulerAngles(vec3(0, 5, 0)); }},
+      {"a material's colour", [&] { ball->GetComponent<MeshRenderer>()->sharedMaterial()->color.g = 0.5f; }},
+      {"the camera moved", [&] { camera->transform()->SetPosition(vec3(0, 0.05f, -10)); }},
+      {"the background", [&] { camera->backgroundColor = Color(0.1f, 0.2f, 0.3f, 1); }},
+      {"an image's colour", [&] { image->color = Color(1, 0, 0, 1); }},
+      {"a button held", [&] { button->SetPressed(true); }},
+      {"a UI rect moved", [&] {
+         image->rectTransform()->anchoredPosition = vec2(320, 300);
+         image->rectTransform()->LayOutNow();
+       }},
+      {"a text", [&] { text->text = "2"; }},
+      {"a line", [&] { line->positions[1].y = 3.5f; }},
+      {"a rope torn", [&] { ASSERT_TRUE(rope->Tear(8)); }},
+      {"the window exposed", [&] { RenderSystem::Invalidate(scene); }},
+  };
+  for (const auto& [what, change] : changes) {
+    change();
+    const int64_t drawn = render.framesDrawn();
+    EXPECT_TRUE(frame()) << what;
+    EXPECT_EQ(render.framesDrawn(), drawn + 1) << what;
+    EXPECT_FALSE(frame()) << what << ": drawn once, then left";
+  }
+  // Off (a screenshot, a test reading the picture back), every frame is drawn.
+  render.SetSkipsUnchangedFrames(false);
+  EXPECT_TRUE(frame());
+  EXPECT_TRUE(frame());
 }
 
 }  // namespace
