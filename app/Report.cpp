@@ -32,6 +32,8 @@ Json BannerField(const Scene& scene) {
 struct ReportField {
   const char* name;
   Json (*value)(const ReportContext& context);
+  // Left out of the report when null (a field only some sessions have).
+  bool isOptional = false;
 };
 
 // A new field of the report is one line here.
@@ -47,12 +49,15 @@ const ReportField kFields[] = {
      }},
     {"banner", [](const ReportContext& c) { return BannerField(c.scene); }},
     {"language", [](const ReportContext&) { return Json(Languages::Code()); }},
-    // Of the frames: how many were drawn (the rest looked as the one before and were not).
+    // A played session's frames drawn (the rest looked as the one shown and
+    // were not); headless and screenshot runs, which draw all or none, leave it
+    // out, so that their reports agree.
     {"framesDrawn",
      [](const ReportContext& c) {
        const RenderSystem* render = c.scene.FindSystem<RenderSystem>();
-       return Json(render ? render->framesDrawn() : 0);
-     }},
+       return render && render->skipsUnchangedFrames() ? Json(render->framesDrawn()) : Json();
+     },
+     true},
 };
 
 // The simulation and the play state the game reports, as 16 hex digits: two
@@ -69,7 +74,10 @@ std::string StateHash(const Scene& scene, const Json& play) {
 
 Json BuildReport(const ReportContext& context) {
   Json report = Json::object();
-  for (const ReportField& field : kFields) report[field.name] = field.value(context);
+  for (const ReportField& field : kFields) {
+    Json value = field.value(context);
+    if (!field.isOptional || !value.is_null()) report[field.name] = std::move(value);
+  }
   Json play = Json::object();
   AddGameReport(play);
   report["stateHash"] = StateHash(context.scene, play);
