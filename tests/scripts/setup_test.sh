@@ -44,22 +44,26 @@ setup_as() {
 }
 
 expected_user="sudo env DEBIAN_FRONTEND=noninteractive apt-get update -q"
-all_test=$(bash -c 'source <(sed -n "/^run_packages=(/,/^)/p;/^test_packages=(/,/^)/p" "$1"); echo "${run_packages[*]} ${test_packages[*]}"' _ "$work/repo/scripts/setup" | tr -s ' ')
+all_run=$(bash -c 'source <(sed -n "/^run_packages=(/,/^)/p" "$1"); echo "${run_packages[*]}"' _ "$work/repo/scripts/setup")
 
 # A user's dry run: two commands through sudo, every package named, nothing run.
-out=$(setup_as user --dry-run test) || fail "a user's dry run exited $?"
+out=$(setup_as user --dry-run run) || fail "a user's dry run exited $?"
 [[ $(sed -n 1p <<<"$out") == "$expected_user" ]] || fail "a user's dry run updates with: $(sed -n 1p <<<"$out")"
-[[ $(sed -n 2p <<<"$out") == "sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q $all_test" ]] ||
+[[ $(sed -n 2p <<<"$out") == "sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q $all_run" ]] ||
   fail "a user's dry run installs with: $(sed -n 2p <<<"$out")"
 [[ $(wc -l <<<"$out") == 2 ]] || fail "a user's dry run printed more than its two commands: $out"
+# The whole set (the browser's too, with the archive's source lines where they are missing): all through sudo.
+out=$(setup_as user --dry-run test) || fail "a user's dry run of the test set exited $?"
+grep -qx "$expected_user" <<<"$out" || fail "a user's dry run of the test set does not update: $out"
+if grep -v '^sudo env DEBIAN_FRONTEND=noninteractive ' <<<"$out"; then fail "commands of a user's dry run without sudo"; fi
 [[ ! -s $calls ]] || fail "a dry run ran: $(cat "$calls")"
 
 # --has: 1 while something is missing, 0 once all is there, and silent.
 setup_as user --has run && fail "--has run said all there with every package missing"
 touch "$work/all-installed"
-out=$(setup_as user --has test 2>&1) || fail "--has test said something is missing with all installed"
+out=$(setup_as user --has run 2>&1) || fail "--has run said something is missing with all installed"
 [[ -z $out ]] || fail "--has printed: $out"
-out=$(setup_as user test 2>&1) || fail "setup with nothing missing exited non-zero"
+out=$(setup_as user run 2>&1) || fail "setup with nothing missing exited non-zero"
 [[ -z $out && ! -s $calls ]] || fail "setup with nothing missing said or ran: $out $(cat "$calls")"
 rm "$work/all-installed"
 
