@@ -19,6 +19,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelManager.h"
+#include "game/flow/LevelType.h"
 #include "game/flow/TestUI.h"
 #include "game/pieces/TNT.h"
 #include "game/store/StoreUI.h"
@@ -91,6 +92,14 @@ bool StartGame(Scene& scene, const GameStart& start) {
     auto tpl = Resources::Load(start.testTemplate);
     if (!tpl) {
       Log::Error("the template \"" + start.testTemplate + "\" could not be loaded");
+      return false;
+    }
+  } else if (start.testKind) {
+    // The same for a level asked for by number: Small/999 is not Small/1.
+    const std::string level =
+        std::string("Level/") + LevelTypeName(*start.testKind) + "/" + std::to_string(start.testNumber);
+    if (!Resources::Load(level)) {
+      Log::Error("there is no level " + level.substr(6) + " (the content has no \"" + level + "\")");
       return false;
     }
   }

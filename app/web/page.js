@@ -32,3 +32,16 @@ window.pincut = {
           [String(object), String(method), argument === undefined ? '' : String(argument)]);
   }
 };
+
+// Once main has returned: a run that did not start (a bad query, ?help or
+// ?version, a failed start) shows what the program said, and its exit code, on
+// the page. Module.pincutExitCode is that code for the tests.
+addOnPostRun(function () {
+  var code = typeof EXITSTATUS === 'number' ? EXITSTATUS : 0;
+  var started = runtimeInitialized && UTF8ToString(Module._pincut_report()) !== 'null';
+  if (code === 0 && started) return;
+  Module.pincutExitCode = code;
+  Module.pincutEnded = true;
+  var lines = code === 0 ? Module.pincutOut : Module.pincutErr.length ? Module.pincutErr : Module.pincutOut;
+  if (window.pincutShowOutcome) window.pincutShowOutcome(code, lines.join('\n'));
+});

@@ -510,6 +510,9 @@ TEST(Program, AMissingTemplateOrAssetsFolderStopsTheRunWithTheReason) {
     const char* said;
   } cases[] = {
       {{"--template", "Showcase/NoSuchPiece"}, "Showcase/NoSuchPiece"},
+      // Not the first level in its place, as a level that the game's own progress names would be.
+      {{"--level", "Small/999"}, "no level Small/999"},
+      {{"--level", "Boss/999", "--report"}, "no level Boss/999"},
       {{"--assets", (empty / "missing").string()}, "is not a folder"},
       {{"--assets", empty.path().string()}, "scenes/Game"},
   };

@@ -124,11 +124,20 @@ class Browser:
             self._events.append(answer)
 
     def open_page(self):
-        target = self.call("Target.createTarget", {"url": "about:blank"}, session=False)["targetId"]
-        self.session = self.call("Target.attachToTarget", {"targetId": target, "flatten": True},
+        """A new tab, which the calls from now on go to; returns (target, session) to come back to it."""
+        self.target = self.call("Target.createTarget", {"url": "about:blank"}, session=False)["targetId"]
+        self.session = self.call("Target.attachToTarget", {"targetId": self.target, "flatten": True},
                                  session=False)["sessionId"]
         self.call("Page.enable")
         self.call("Runtime.enable")
+        return self.target, self.session
+
+    def use_page(self, page):
+        self.target, self.session = page
+
+    def close_page(self, page):
+        """Closes a tab as a player does (its pagehide runs)."""
+        self.call("Target.closeTarget", {"targetId": page[0]}, session=False)
 
     def evaluate(self, expression):
         result = self.call("Runtime.evaluate", {"expression": expression, "returnByValue": True,
@@ -282,7 +291,7 @@ def case_walkthrough(browser, base, args):
     # The next level is in the store once the game has moved on to it.
     browser.wait_for("pincutReport().TotalCount == 2", 60, "TotalCount 2 after the pass")
     # Give the copy to IndexedDB its moment: it runs after each write, asynchronously.
-    browser.wait_for("!Module.pincutStorageState || !Module.pincutStorageState.busy", 10, "the store's copy")
+    browser.wait_for("!Module.pincutStore.pending", 10, "the store's copy")
     load(browser, base)
     again = report(browser)
     if again["prefs"] != "file":
@@ -345,7 +354,145 @@ def case_nohost(browser, base, args):
         raise Failure("a host object on a page that supplies none")
 
 
-CASES = {"walkthrough": case_walkthrough, "phone": case_phone, "host": case_host, "nohost": case_nohost}
+# Small/1 played by its walkthrough as the game's own script (every frame 1/60 s,
+# however slowly the page draws): the same pass on a fast machine or a loaded one.
+SCRIPTED_PASS = "?script=/assets/scripts/Small/1.txt"
+
+# Resolves, on the first animation frame that finds the pass in the store, with
+# the number of copies sent to IndexedDB so far.
+PASS_IN_STORE = """new Promise(function (resolve) {
+  (function check() {
+    var r = typeof pincutReport === 'function' ? pincutReport() : null;
+    if (r && r.TotalCount >= 2) resolve(Module.pincutStore.flushes);
+    else requestAnimationFrame(check);
+  })();
+})"""
+
+
+def scripted_pass(browser, base):
+    phone(browser, 360, 640, 1)
+    load(browser, base + SCRIPTED_PASS)
+    if report(browser)["TotalCount"] != 1:
+        raise Failure("a fresh store should start at TotalCount 1")
+    flushes = browser.call("Runtime.evaluate", {"expression": PASS_IN_STORE, "awaitPromise": True,
+                                                "returnByValue": True}, timeout=180)["result"].get("value")
+    if not flushes:
+        raise Failure("the pass was written but no copy of the store was sent to IndexedDB")
+
+
+def reopened_total(browser, base):
+    browser.open_page()
+    phone(browser, 360, 640, 1)
+    load(browser, base)
+    return report(browser)["TotalCount"]
+
+
+def case_close(delay):
+    def case(browser, base, args):
+        """The tab closed `delay` seconds after a pass reached the store: the pass is there when it reopens."""
+        page = browser.open_page()
+        scripted_pass(browser, base)
+        time.sleep(delay)
+        browser.close_page(page)
+        total = reopened_total(browser, base)
+        if total != 2:
+            raise Failure("the tab closed %.2f s after the pass reopens at TotalCount %r, not 2: the pass was lost"
+                          % (delay, total))
+    case.__doc__ = "closed %.2f s after a pass" % delay
+    return case
+
+
+NOTICE_SHOWN = "getComputedStyle(document.getElementById('notice')).display !== 'none'"
+
+
+def case_tabs(browser, base, args):
+    """Two tabs: the second says the game is open elsewhere and writes nothing; once the first closes,
+    the second starts with the first one's progress."""
+    first = browser.open_page()
+    scripted_pass(browser, base)
+    browser.wait_for("!Module.pincutStore.pending", 30, "the first tab's copy")
+    second = browser.open_page()
+    phone(browser, 360, 640, 1)
+    browser.call("Page.navigate", {"url": base})
+    browser.wait_for("typeof Module !== 'undefined' && Module.pincutStoreElsewhere === true && " + NOTICE_SHOWN,
+                     60, "the second tab's notice")
+    text = browser.evaluate("document.getElementById('notice').innerText")
+    if "另一个标签页" not in text or "another tab" not in text:
+        raise Failure("the second tab's notice says %r" % text)
+    browser.screenshot(os.path.join(args.out, "second-tab.png"))
+    time.sleep(1)
+    if browser.evaluate("typeof pincutReport === 'function' && pincutReport() !== null"):
+        raise Failure("the second tab started a game beside the first")
+    browser.use_page(first)
+    if report(browser)["TotalCount"] != 2:
+        raise Failure("the first tab lost its pass when the second opened")
+    browser.close_page(first)
+    browser.use_page(second)
+    browser.wait_for("typeof pincutReport === 'function' && pincutReport() !== null && pincutReport().frame > 0",
+                     90, "the second tab to start once the first closed")
+    if browser.evaluate(NOTICE_SHOWN):
+        raise Failure("the notice stays over the game that started")
+    if report(browser)["TotalCount"] != 2:
+        raise Failure("the second tab started at TotalCount %r, not the first tab's 2" % report(browser)["TotalCount"])
+
+
+# A query the program refuses, or answers without playing: what the page shows, and the exit code.
+BAD_QUERIES = [
+    ("?level=Nope/999", 2, "--level wants Kind/N"),
+    ("?seed=abc", 2, "--seed wants a whole number"),
+    ("?frames=-5", 2, "--frames wants a whole number"),
+    ("?" + "a" * 5000, 2, "usage: pincut"),
+    ("?level=Small/999", 1, "no level Small/999"),
+    ("?help", 0, "--level"),
+]
+
+
+def case_errors(browser, base, args):
+    """A bad query or ?help: the program's own words and its exit code on the page, not a black screen."""
+    phone(browser)
+    for query, code, said in BAD_QUERIES:
+        label = query if len(query) < 40 else query[:30] + "... (%d characters)" % len(query)
+        browser.call("Page.navigate", {"url": base + query})
+        browser.wait_for("location.search.length === %d && typeof Module !== 'undefined' && "
+                         "Module.pincutExitCode !== undefined" % len(query), 60, "the outcome of " + label)
+        shown = browser.evaluate("""[Module.pincutExitCode,
+            getComputedStyle(document.getElementById('outcome')).display,
+            document.getElementById('outcome').innerText]""")
+        if shown[0] != code:
+            raise Failure("%s exits %r, not %d" % (label, shown[0], code))
+        if shown[1] == "none" or said not in shown[2]:
+            raise Failure("%s: the page shows %r, not the program's %r" % (label, shown[2][:300], said))
+        if code and str(code) not in shown[2].split("exit code")[-1]:
+            raise Failure("%s: the page does not give the exit code %d" % (label, code))
+        if query == "?frames=-5":
+            browser.screenshot(os.path.join(args.out, "bad-query.png"))
+
+
+TURN_SHOWN = "getComputedStyle(document.getElementById('turn')).display !== 'none'"
+
+
+def case_landscape(browser, base, args):
+    """A phone held sideways: the portrait game behind a hint to turn it; upright, no hint."""
+    phone(browser, 844, 390, 3)
+    load(browser, base)
+    browser.wait_for(TURN_SHOWN, 10, "the hint to turn the phone")
+    text = browser.evaluate("document.getElementById('turn').innerText")
+    if "竖" not in text or "upright" not in text:
+        raise Failure("the landscape hint says %r" % text)
+    box = browser.evaluate("[Module.canvas.clientWidth, Module.canvas.clientHeight]")
+    if abs(box[0] / box[1] - 9 / 16) > 0.01:
+        raise Failure("sideways the game is %r CSS px, not the 9:16 portrait box" % box)
+    browser.screenshot(os.path.join(args.out, "landscape.png"))
+    phone(browser)
+    browser.wait_for("!(" + TURN_SHOWN + ")", 10, "the hint to go once the phone is upright")
+
+
+CASES = {"walkthrough": case_walkthrough, "phone": case_phone, "host": case_host, "nohost": case_nohost,
+         "close0": case_close(0), "close50": case_close(0.05), "close300": case_close(0.3), "tabs": case_tabs,
+         "errors": case_errors, "landscape": case_landscape}
+
+# The cases that open their own tabs.
+OWN_TABS = {"close0", "close50", "close300", "tabs"}
 
 
 def main():
@@ -365,7 +512,8 @@ def main():
     profile = tempfile.mkdtemp(prefix="pincut-chromium-")
     browser = Browser(profile)
     try:
-        browser.open_page()
+        if args.case not in OWN_TABS:
+            browser.open_page()
         CASES[args.case](browser, base, args)
         print("driver: %s passed" % args.case)
         return 0

@@ -12,7 +12,9 @@ namespace {
 
 EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* user) {
   auto& input = *static_cast<PageInput*>(user);
-  input.Gesture();
+  // A browser lets sound start from a touch's end only (its start and moves
+  // are no user activation): asking sooner just earns a warning.
+  if (type == EMSCRIPTEN_EVENT_TOUCHEND) input.Gesture();
   TouchPhase phase = TouchPhase::Moved;
   bool release = false;
   switch (type) {

@@ -5,34 +5,12 @@
 namespace pincut {
 namespace {
 
+// The copy itself is the page's (pre.js): it sends the whole folder in IDBFS's
+// own records, in one transaction, in the task of the write.
 // clang-format off
-EM_JS(int, pincut_storage_lasting, (), { return Module.pincutStorageLasting ? 1 : 0; });
-
-EM_JS(void, pincut_storage_flush, (), {
-  if (!Module.pincutStorageLasting) return;
-  var state = Module.pincutStorageState || (Module.pincutStorageState = {busy : false, again : false});
-  if (state.busy) {
-    state.again = true;
-    return;
-  }
-  state.busy = true;
-  FS.syncfs(
-      false, function(error) {
-        state.busy = false;
-        if (error) console.error('pincut: saving the preferences to IndexedDB failed: ' + error);
-        if (state.again) {
-          state.again = false;
-          _pincut_storage_flush_again();
-        }
-      });
-});
-// clang-format on
-
-// clang-format off
-EM_JS(int, pincut_storage_busy, (), {
-  var state = Module.pincutStorageState;
-  return state && (state.busy || state.again) ? 1 : 0;
-});
+EM_JS(int, pincut_storage_lasting, (), { return Module.pincutStore && Module.pincutStore.lasting ? 1 : 0; });
+EM_JS(void, pincut_storage_flush, (), { pincutFlushStore(); });
+EM_JS(int, pincut_storage_busy, (), { return Module.pincutStore && Module.pincutStore.pending > 0 ? 1 : 0; });
 // clang-format on
 
 }  // namespace
@@ -42,5 +20,3 @@ void PageStorage::Flush() { pincut_storage_flush(); }
 bool PageStorage::IsFlushing() { return pincut_storage_busy() != 0; }
 
 }  // namespace pincut
-
-extern "C" EMSCRIPTEN_KEEPALIVE void pincut_storage_flush_again() { pincut::PageStorage::Flush(); }
