@@ -319,8 +319,11 @@ def case_phone(browser, base, args):
     whole = colours(rows, channels, 0, 0, width, height, step=9)
     if len(whole) < 24:
         raise Failure("the page shows %d colours: a blank or one-colour canvas (%s)" % (len(whole), shot))
-    # The HUD (level text, coins, buttons) sits in the top tenth; the level fills the middle.
-    top = colours(rows, channels, 0, 0, width, height // 10, step=3)
+    # The play area is the largest 9:16 box in the middle of the screen, the level's background beside it;
+    # the HUD (level text, coins, buttons) sits in its top tenth, the level fills the middle.
+    play = min(height, width * 16 // 9)
+    play_top = (height - play) // 2
+    top = colours(rows, channels, 0, play_top, width, play_top + play // 10, step=3)
     middle = colours(rows, channels, 0, height // 3, width, 2 * height // 3, step=6)
     if len(top) < 8:
         raise Failure("the top of the screen has %d colours: no HUD drawn there (%s)" % (len(top), shot))
