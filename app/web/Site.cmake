@@ -1,6 +1,7 @@
 # The static site: build/web/site/ holds index.html, pincut.js, pincut.wasm and
 # pincut.data, the packed content the page fetches (and the browser caches)
-# while its loading bar runs.
+# while its loading bar runs, with the manifest, the icons and the service worker
+# that make it a phone's web app.
 set(site ${PROJECT_BINARY_DIR}/site)
 set(web ${CMAKE_CURRENT_LIST_DIR})
 set_target_properties(pincut PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${site})
@@ -15,6 +16,17 @@ target_link_options(pincut PRIVATE
   "SHELL:--preload-file ${PINCUT_HOST_BAKED_DIR}@/baked" "SHELL:--exclude-file *.tex")
 file(GLOB_RECURSE packed CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/* ${PINCUT_HOST_BAKED_DIR}/*)
 set_property(TARGET pincut APPEND PROPERTY LINK_DEPENDS ${web}/pre.js ${web}/page.js ${packed})
-add_custom_command(TARGET pincut POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${web}/index.html ${site}/index.html
+# The page, its manifest and icons, the service worker (versioned by the site's
+# bytes) and a .gz and a .br of every file: make_site.py, with Debian's python3,
+# whose python3-pil cuts the icons from the baked atlas.
+find_program(PINCUT_SYSTEM_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+set(site_stamp ${PROJECT_BINARY_DIR}/site.stamp)
+add_custom_command(OUTPUT ${site_stamp}
+  COMMAND ${PINCUT_SYSTEM_PYTHON} ${web}/make_site.py --site ${site} --web ${web}
+          --sprites ${PINCUT_HOST_BAKED_DIR}/Sprites
+  COMMAND ${CMAKE_COMMAND} -E touch ${site_stamp}
+  DEPENDS pincut ${web}/make_site.py ${web}/index.html ${web}/manifest.webmanifest ${web}/sw.js
+          ${PINCUT_HOST_BAKED_DIR}/Sprites/UI.png ${PINCUT_HOST_BAKED_DIR}/Sprites/UI.json
+  COMMENT "Finishing the site (build/web/site)"
   VERBATIM)
+add_custom_target(pincut_site ALL DEPENDS ${site_stamp})

@@ -10,12 +10,9 @@ pass; on a failure the reason, the page's last lines and a screenshot path."""
 
 import argparse
 import base64
-import functools
-import http.server
 import json
 import os
 import shutil
-import socketserver
 import struct
 import subprocess
 import sys
@@ -31,19 +28,14 @@ class Failure(Exception):
 
 # ---------------------------------------------------------------- the server
 
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map, **{".wasm": "application/wasm"})
-
-    def log_message(self, *args):
-        pass
+# The site as scripts/web --serve serves it: precompressed, with its headers.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))),
+                                "app", "web"))
+import serve as site_server  # noqa: E402
 
 
 def serve(site):
-    handler = functools.partial(QuietHandler, directory=site)
-    server = socketserver.ThreadingTCPServer(("127.0.0.1", 0), handler)
-    server.daemon_threads = True
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server, "http://127.0.0.1:%d/" % server.server_address[1]
+    return site_server.serve_in_background(site)
 
 
 # ---------------------------------------------------------------- the browser
@@ -490,9 +482,30 @@ def case_landscape(browser, base, args):
     browser.wait_for("!(" + TURN_SHOWN + ")", 10, "the hint to go once the phone is upright")
 
 
+def case_offline(browser, base, args):
+    """After one visit: Chromium finds the site installable, and with the server gone a reload plays Small/1."""
+    phone(browser, 360, 640, 1)
+    load(browser, base)
+    manifest = browser.call("Page.getAppManifest")
+    if manifest.get("errors") or not manifest.get("url", "").endswith("manifest.webmanifest"):
+        raise Failure("the page's manifest: %r" % {k: manifest.get(k) for k in ("url", "errors")})
+    # The worker controls the page once it has the whole site (it installs only when every file is in).
+    browser.wait_for("navigator.serviceWorker.controller !== null", 120, "the service worker to keep the site")
+    errors = browser.call("Page.getInstallabilityErrors")["installabilityErrors"]
+    if errors:
+        raise Failure("Chromium finds the site not installable: %r" % errors)
+    args.server.shutdown()
+    args.server.server_close()
+    load(browser, base + SCRIPTED_PASS)
+    if browser.evaluate("document.getElementById('outcome').className.indexOf('shown') >= 0"):
+        raise Failure("offline the page shows an error")
+    browser.call("Runtime.evaluate", {"expression": PASS_IN_STORE, "awaitPromise": True, "returnByValue": True},
+                 timeout=180)
+
+
 CASES = {"walkthrough": case_walkthrough, "phone": case_phone, "host": case_host, "nohost": case_nohost,
          "close0": case_close(0), "close50": case_close(0.05), "close300": case_close(0.3), "tabs": case_tabs,
-         "errors": case_errors, "landscape": case_landscape}
+         "errors": case_errors, "landscape": case_landscape, "offline": case_offline}
 
 # The cases that open their own tabs.
 OWN_TABS = {"close0", "close50", "close300", "tabs"}
@@ -512,6 +525,7 @@ def main():
     args.out = args.out or tempfile.mkdtemp(prefix="pincut-web-")
     os.makedirs(args.out, exist_ok=True)
     server, base = serve(args.site)
+    args.server = server
     profile = tempfile.mkdtemp(prefix="pincut-chromium-")
     browser = Browser(profile)
     try:
