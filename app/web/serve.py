@@ -7,6 +7,7 @@ and the page always asked afresh, so an update is seen at the next visit.
   serve.py [--port N] [--bind ADDRESS] DIR"""
 
 import argparse
+import email.utils
 import functools
 import http.server
 import os
@@ -41,8 +42,23 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
         except OSError:
             self.send_error(404, "File not found")
             return None
-        size = os.fstat(f.fileno()).st_size
+        stat = os.fstat(f.fileno())
+        # A browser asking again whether its copy is current (the service worker's
+        # install does, for every file) gets a 304 rather than the file anew.
+        since = self.headers.get("If-Modified-Since")
+        if since:
+            try:
+                if int(stat.st_mtime) <= email.utils.parsedate_to_datetime(since).timestamp():
+                    f.close()
+                    self.send_response(304)
+                    self.send_header("Vary", "Accept-Encoding")
+                    self.end_headers()
+                    return None
+            except (TypeError, ValueError, OverflowError):
+                pass
+        size = stat.st_size
         self.send_response(200)
+        self.send_header("Last-Modified", self.date_time_string(int(stat.st_mtime)))
         self.send_header("Content-Type", self.guess_type(path))
         self.send_header("Content-Length", str(size))
         self.send_header("Vary", "Accept-Encoding")

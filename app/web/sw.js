@@ -9,8 +9,10 @@ var CACHE = 'pincut-' + VERSION;
 
 self.addEventListener('install', function (event) {
   event.waitUntil(caches.open(CACHE).then(function (cache) {
-    // Past the browser's HTTP cache: that may still hold the files of the build before.
-    return cache.addAll(FILES.map(function (file) { return new Request(file, { cache: 'reload' }); }));
+    // Each file checked with the server, so that a copy of the build before left in
+    // the browser's HTTP cache is not taken; one the page has just fetched is not
+    // fetched again (the server answers 304).
+    return cache.addAll(FILES.map(function (file) { return new Request(file, { cache: 'no-cache' }); }));
   }).then(function () { return self.skipWaiting(); }));
 });
 
