@@ -39,6 +39,12 @@ constexpr int kPicks = 3;
 // (up to 0.2 s), each one replay. A line through a pile of pins can pass at
 // every random jitter and still miss when all of it comes 8 frames late.
 constexpr int kLateStarts = 12;
+// A swipe of a perturbed replay lies up to this far to either side of the
+// plan's (along the ropes it cuts) and comes up to kMostLate frames late; the
+// first kCorners replays take the extremes.
+constexpr float kShift = 0.3f;
+constexpr int64_t kMostLate = 12;
+constexpr int kCorners = 4;
 
 // A shipped walkthrough may press from here on: the camera's slide to a
 // level met in play lasts 0.8 s (48 frames), and a swipe held at its end is no
@@ -237,10 +243,9 @@ Written WriteWalkthrough(const std::filesystem::path& file, const LevelId& level
   return out ? Written::kWritten : Written::kFailed;
 }
 
-double Robustness(const LevelId& level, const Plan& plan, int runs) {
-  if (runs <= 0 || plan.steps.empty()) return 0;
+std::vector<Plan> Perturbations(const LevelId& level, const Plan& plan, int runs) {
+  std::vector<Plan> out;
   Lcg random{uint64_t(int(level.kind)) * 1000003u + uint64_t(level.number)};
-  int passed = 0;
   for (int run = 0; run < runs; ++run) {
     Plan moved = plan;
     int64_t earliest = 0;
@@ -248,21 +253,35 @@ double Robustness(const LevelId& level, const Plan& plan, int runs) {
       const vec2 d = s.swipe.to - s.swipe.from;
       const float len = glm::length(d);
       const vec2 across = len > 0 ? vec2(-d.y, d.x) / len : vec2(0, 1);
-      const float shift = float(random.Next() * 0.6 - 0.3);
+      // The first runs are the corners: a full 0.3 to either side, on time
+      // and all 12 frames late (a stroke 0.3 off is the player the floor is
+      // for); the rest are drawn evenly in between.
+      const bool corner = run < kCorners;
+      const float shift = corner ? (run % 2 ? -kShift : kShift) : float(random.Next() * 2 * kShift - kShift);
+      const int64_t delay = corner ? (run / 2 ? kMostLate : 0) : int64_t(random.Next() * (kMostLate + 0.999));
       s.swipe = AsPlayed({s.swipe.from + across * shift, s.swipe.to + across * shift});
-      s.frame += int64_t(random.Next() * 12.999);
+      s.frame += delay;
       // A player's second swipe never comes before the first has ended.
       s.frame = std::max(s.frame, earliest);
       earliest = s.frame + s.frames + 24 + 1;
     }
-    if (Replay(level, moved).passed) ++passed;
+    out.push_back(std::move(moved));
   }
   for (int late = 1; late <= kLateStarts; ++late) {
     Plan moved = plan;
     for (Step& s : moved.steps) s.frame += late;
-    if (Replay(level, moved).passed) ++passed;
+    out.push_back(std::move(moved));
   }
-  return double(passed) / double(runs + kLateStarts);
+  return out;
+}
+
+double Robustness(const LevelId& level, const Plan& plan, int runs) {
+  if (runs <= 0 || plan.steps.empty()) return 0;
+  const std::vector<Plan> all = Perturbations(level, plan, runs);
+  int passed = 0;
+  for (const Plan& moved : all)
+    if (Replay(level, moved).passed) ++passed;
+  return double(passed) / double(all.size());
 }
 
 nlohmann::ordered_json CheckLevel(const LevelId& level, const CheckOptions& options, SearchCounters& counters) {

@@ -53,10 +53,14 @@ Written WriteWalkthrough(const std::filesystem::path& file, const LevelId& level
 // the first are candidates.
 std::vector<const Plan*> SpreadCandidates(const std::vector<Plan>& passing, int keysHeld, size_t count);
 
-// The share of perturbed replays of `plan` that still pass: `runs` with each
-// swipe moved up to 0.3 units across its stroke (along the ropes it cuts) and
-// pressed up to 0.2 s late (the same perturbations each time for one level),
-// and the whole plan begun 1 to 12 frames late, one replay each.
+// The perturbed replays of `plan`: `runs` with each swipe moved up to 0.3
+// units across its stroke (along the ropes it cuts) and pressed 0 to 12 frames
+// late (the first four at the corners: +-0.3, on time and 12 frames late; the
+// rest drawn evenly, the same each time for one level), then the whole plan
+// begun 1 to 12 frames late, one each.
+std::vector<Plan> Perturbations(const LevelId& level, const Plan& plan, int runs);
+
+// The share of `plan`'s Perturbations that still pass.
 double Robustness(const LevelId& level, const Plan& plan, int runs);
 
 }  // namespace pincut::levelcheck

@@ -147,5 +147,44 @@ TEST(WalkthroughText, EveryShippedCheckerPlanIsKeyedAsTheCheckerKeysItsLevel) {
   if (ours == 0) GTEST_SKIP() << "no walkthrough written by the checker ships now";
 }
 
+// A player's swipe is a little off and a little late: every perturbed replay
+// keeps within 0.3 units of the plan's stroke, measured across it, and 12
+// frames of its press, and the extremes are among them (a stroke 0.29 from
+// its hook must fail a replay 0.3 off).
+TEST(Perturbations, ShiftEachSwipeUpToAThirdAcrossItAndUpTo12FramesLate) {
+  Plan plan = PlanOf({{0}, {1}}, 61);
+  plan.steps[1].swipe = AsPlayed({vec2(2, -1), vec2(2, 3)});  // an upright stroke: the shift is sideways
+  const std::vector<Plan> all = Perturbations({LevelType::Small, 8}, plan, 20);
+  ASSERT_EQ(all.size(), 20u + 12u);
+  float least = 1, most = -1;
+  int64_t earliest = 1000, latest = -1;
+  for (size_t run = 0; run < 20; ++run) {
+    const Step &a = all[run].steps[0], &b = all[run].steps[1];
+    EXPECT_NEAR(a.swipe.from.x, plan.steps[0].swipe.from.x, 0.01f) << "a level stroke moves up or down only";
+    const float shift = a.swipe.from.y - plan.steps[0].swipe.from.y;
+    EXPECT_NEAR(a.swipe.to.y - plan.steps[0].swipe.to.y, shift, 0.01f);
+    EXPECT_NEAR(b.swipe.from.y, plan.steps[1].swipe.from.y, 0.01f) << "an upright one sideways only";
+    EXPECT_LE(std::abs(b.swipe.from.x - 2), 0.301f);
+    least = std::min(least, shift);
+    most = std::max(most, shift);
+    const int64_t delay = a.frame - plan.steps[0].frame;
+    EXPECT_GE(delay, 0);
+    EXPECT_LE(delay, 12);
+    earliest = std::min(earliest, delay);
+    latest = std::max(latest, delay);
+    EXPECT_GE(b.frame, a.frame + a.frames + 24) << "the second swipe after the first";
+  }
+  EXPECT_NEAR(least, -0.3f, 0.01f);
+  EXPECT_NEAR(most, 0.3f, 0.01f);
+  EXPECT_EQ(earliest, 0);
+  EXPECT_EQ(latest, 12);
+  for (int late = 1; late <= 12; ++late) {
+    const Plan& p = all[size_t(19 + late)];
+    EXPECT_EQ(p.steps[0].frame, plan.steps[0].frame + late);
+    EXPECT_EQ(p.steps[1].frame, plan.steps[1].frame + late);
+    EXPECT_EQ(p.steps[0].swipe.from, plan.steps[0].swipe.from);
+  }
+}
+
 }  // namespace
 }  // namespace pincut::levelcheck
