@@ -265,7 +265,6 @@ void GlRenderer::DrawLitMesh(const std::shared_ptr<const Mesh>& mesh, const Mate
   lit_.Set("u_lightViewProjection", lightViewProjection_);
   lit_.Set("u_useShadow", hasShadow_ ? 1.0f : 0.0f);
   lit_.Set("u_shadowNormalOffset", hasShadow_ ? shadowNormalOffset_ : 0.0f);
-  lit_.Set("u_shadowTexel", vec2(1.0f / float(std::max(shadowSize_, 1))));
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, hasShadow_ ? shadowMap_ : noShadow_);
   glActiveTexture(GL_TEXTURE0);
@@ -285,10 +284,20 @@ void GlRenderer::DrawMeshes(const RenderList& list, bool transparentPass) {
   if (!transparentPass) {
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    // Nearest first: what lies behind is then mostly rejected by the depth
+    // test before its fragments are shaded. The picture does not change
+    // (depth decides what shows), only how much shading it takes.
+    opaque_.clear();
     for (const auto& item : list.meshes) {
       const Material& m = *item.materials.front();
-      if (m.transparent || m.color.a < 0.999f) continue;
-      DrawLitMesh(item.mesh, m, item.localToWorld);
+      if (!(m.transparent || m.color.a < 0.999f)) opaque_.push_back(&item);
+    }
+    std::stable_sort(opaque_.begin(), opaque_.end(), [this](auto* a, auto* b) {
+      const vec3 pa(a->localToWorld[3]), pb(b->localToWorld[3]);
+      return glm::dot(pa - cameraPosition_, pa - cameraPosition_) < glm::dot(pb - cameraPosition_, pb - cameraPosition_);
+    });
+    for (const auto* item : opaque_) {
+      DrawLitMesh(item->mesh, *item->materials.front(), item->localToWorld);
       ++stats_.meshes;
     }
     return;

@@ -130,6 +130,7 @@ class GlRenderer : public RenderBackend {
   mat4 view_{1};
   vec3 cameraPosition_{0};
   std::vector<Pass> passes_;
+  std::vector<const RenderList::MeshItem*> opaque_;
   Stats stats_;
   int frame_ = 0;
   FrameRecord* record_ = nullptr;

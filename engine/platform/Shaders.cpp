@@ -64,7 +64,6 @@ uniform vec3 u_pointColor[4];
 uniform float u_pointRange[4];
 uniform sampler2DShadow u_shadowMap;
 uniform float u_useShadow;
-uniform vec2 u_shadowTexel;
 out vec4 o_color;
 
 float Shadow(vec3 n, vec3 l) {
@@ -73,13 +72,10 @@ float Shadow(vec3 n, vec3 l) {
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   // Slope-scaled bias against acne on surfaces that face away from the light.
   float bias = 0.0004 + 0.0012 * (1.0 - clamp(dot(n, l), 0.0, 1.0));
-  float z = p.z - bias;
-  float sum = 0.0;
-  sum += texture(u_shadowMap, vec3(p.xy + vec2(-0.5, -0.5) * u_shadowTexel, z));
-  sum += texture(u_shadowMap, vec3(p.xy + vec2(0.5, -0.5) * u_shadowTexel, z));
-  sum += texture(u_shadowMap, vec3(p.xy + vec2(-0.5, 0.5) * u_shadowTexel, z));
-  sum += texture(u_shadowMap, vec3(p.xy + vec2(0.5, 0.5) * u_shadowTexel, z));
-  return sum * 0.25;
+  // One tap: the map's linear filter compares the four nearest texels and
+  // blends them, which softens the edge as well as four taps did for a
+  // quarter of the fragment shader's work.
+  return texture(u_shadowMap, vec3(p.xy, p.z - bias));
 }
 
 // Linear up to 0.8, then rolling off towards 1: a white pin in full light keeps
