@@ -3,6 +3,13 @@
 #include "engine/ui/RectTransform.h"
 
 namespace pincut {
+namespace {
+Text::Translator g_translator = nullptr;
+}  // namespace
+
+void Text::SetTranslator(Translator translator) { g_translator = translator; }
+
+std::string Text::shownText() const { return g_translator ? g_translator(text) : text; }
 
 void Text::Fields(FieldVisitor& v) {
   Graphic::Fields(v);
@@ -26,13 +33,13 @@ TextStyle Text::Style() const {
 
 TextLayoutResult Text::Layout() const {
   const RectTransform* rt = rectTransform();
-  return TextLayout::Layout(text, Style(), rt ? rt->rectSize() : vec2(0));
+  return TextLayout::Layout(shownText(), Style(), rt ? rt->rectSize() : vec2(0));
 }
 
 vec2 Text::preferredSize() const {
   TextStyle s = Style();
   s.wrap = false;
-  return TextLayout::Layout(text, s, vec2(0)).size;
+  return TextLayout::Layout(shownText(), s, vec2(0)).size;
 }
 
 }  // namespace pincut

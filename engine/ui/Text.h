@@ -27,10 +27,18 @@ class Text : public Graphic {
 
   void Fields(FieldVisitor& v) override;
 
-  // Glyphs placed in the rect (rect-local units, origin bottom-left).
+  // Glyphs placed in the rect (rect-local units, origin bottom-left), of the
+  // text as shown.
   TextLayoutResult Layout() const;
-  // The size the text takes on one line per paragraph.
+  // The size the text as shown takes on one line per paragraph.
   vec2 preferredSize() const;
+
+  // What the player reads: `text` through the translator, if one is set.
+  // The game keeps writing its texts in its own language; the translator
+  // gives them in the player's (and returns the text itself when it has none).
+  using Translator = std::string (*)(const std::string& text);
+  static void SetTranslator(Translator translator);
+  std::string shownText() const;
 
  private:
   TextStyle Style() const;

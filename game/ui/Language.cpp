@@ -20,6 +20,7 @@ namespace pincut {
 namespace {
 
 std::optional<Language> g_system;
+std::optional<Language> g_shown;
 
 std::string SystemLocale() {
 #ifdef __EMSCRIPTEN__
@@ -46,7 +47,17 @@ Language Languages::FromSystem() {
   return *g_system;
 }
 
-void Languages::SetSystemLocale(std::string_view locale) { g_system = FromLocale(locale); }
+void Languages::SetSystemLocale(std::string_view locale) {
+  g_system = FromLocale(locale);
+  g_shown.reset();
+}
+
+Language Languages::Shown() {
+  if (!g_shown) g_shown = Current();
+  return *g_shown;
+}
+
+void Languages::Refresh() { g_shown = Current(); }
 
 Language Languages::Current() {
   // A value this build does not know (a later version's) follows the system.
@@ -60,12 +71,15 @@ Language Languages::Current() {
   }
 }
 
-void Languages::Choose(Language language) { Preferences::SetInt(kSaveKey, language == Language::English ? 2 : 1); }
+void Languages::Choose(Language language) {
+  Preferences::SetInt(kSaveKey, language == Language::English ? 2 : 1);
+  g_shown = language;
+}
 
 const char* Languages::Code(Language language) { return language == Language::English ? "en" : "zh"; }
 
 const char* Languages::Pick(const char* chinese, const char* english) {
-  return Current() == Language::English ? english : chinese;
+  return Shown() == Language::English ? english : chinese;
 }
 
 }  // namespace pincut

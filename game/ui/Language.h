@@ -30,6 +30,12 @@ class Languages {
   // The system's answer is fixed for the run (tests set it).
   static void SetSystemLocale(std::string_view locale);
 
+  // The language the screens show now: Current as of the last Choose or
+  // Refresh (read once, not at every text of every frame).
+  static Language Shown();
+  // Reads the choice again (after the save was erased or replaced).
+  static void Refresh();
+
   // The text in the current language: `chinese` as it is, else `english`.
   static const char* Pick(const char* chinese, const char* english);
 };

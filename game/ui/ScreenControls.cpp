@@ -55,7 +55,8 @@ std::vector<std::pair<std::string, Ref<Button>>> NamedScreenButtons() {
          {"deleteAllBtn", ui->deleteAllBtn},
          {"deleteAllOkBtn", ui->deleteAllOkBtn},
          {"deleteAllCancelBtn", ui->deleteAllCancelBtn},
-         {"failSkipBtn", ui->failSkipBtn}};
+         {"failSkipBtn", ui->failSkipBtn},
+         {"languageBtn", ui->languageBtn}};
   if (StoreUI* store = ui->storeUI) {
     out.push_back({"storeBtn", store->storeBtn});
     out.push_back({"closeBtn", store->closeBtn});

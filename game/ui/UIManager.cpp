@@ -20,7 +20,9 @@
 #include "game/ui/GiftUI.h"
 #include "game/ui/LuckBoxUI.h"
 #include "game/ui/ScreenHelpers.h"
+#include "game/ui/Language.h"
 #include "game/ui/Tootip.h"
+#include "game/ui/Translations.h"
 
 namespace pincut {
 namespace {
@@ -93,6 +95,8 @@ void UIManager::Fields(FieldVisitor& v) {
   Field(v, "deleteAllOkBtn", deleteAllOkBtn);
   Field(v, "deleteAllCancelBtn", deleteAllCancelBtn);
   Field(v, "failSkipBtn", failSkipBtn);
+  Field(v, "languageBtn", languageBtn);
+  Field(v, "languageText", languageText);
 }
 
 void UIManager::Awake() {
@@ -117,6 +121,9 @@ void UIManager::Awake() {
   Wire(deleteAllOkBtn, [this] { OnClikDeleteAllOkBtn(); });
   Wire(deleteAllCancelBtn, [this] { OnClikDeleteAllCancelBtn(); });
   Wire(failSkipBtn, [this] { SkipLevel(); });
+  Wire(languageBtn, [this] { OnClikLanguageBtn(); });
+  Translations::Install();
+  ShowLanguage();
   // A video button with no host behind it must not look dead.
   ADHelper::onNoVideo = [] {
     if (UIManager* ui = Instance)
@@ -333,8 +340,24 @@ void UIManager::GetLuckBox() {
 
 void UIManager::DeleteAll() {
   Log::Game("DeleteAll");
-  Preferences::Batch batch;
-  Preferences::DeleteAll();
+  {
+    Preferences::Batch batch;
+    Preferences::DeleteAll();
+  }
+  // The choice went with the save: the system's language again.
+  ShowLanguage();
+}
+
+void UIManager::OnClikLanguageBtn() {
+  Click();
+  Languages::Choose(Languages::Shown() == Language::English ? Language::Chinese : Language::English);
+  ShowLanguage();
+}
+
+void UIManager::ShowLanguage() {
+  Languages::Refresh();
+  // Each language by its own name, so that a player who reads only one finds it.
+  if (Text* t = languageText) t->text = Languages::Shown() == Language::English ? "EN" : "中文";
 }
 
 // One tap must not wipe a save: the control only asks.

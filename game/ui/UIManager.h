@@ -75,6 +75,9 @@ class UIManager : public Component {
   Ref<Button> deleteAllOkBtn;
   Ref<Button> deleteAllCancelBtn;
   Ref<Button> failSkipBtn;
+  // The language switch in the settings, and its label naming the language shown.
+  Ref<Button> languageBtn;
+  Ref<Text> languageText;
 
   // What the last level-complete screen chose (for reports); none before the first.
   bool hasPassUI = false;
@@ -105,6 +108,9 @@ class UIManager : public Component {
   void OnClikDeleteAllBtn();
   void OnClikDeleteAllOkBtn();
   void OnClikDeleteAllCancelBtn();
+  // Shows the other language (Chinese or English) and keeps the choice.
+  void OnClikLanguageBtn();
+  void ShowLanguage();
   // After DeleteAll: the screens and the game as a new installation starts them.
   void StartOver();
   Routine chaping(float seconds);

@@ -157,14 +157,18 @@ def hud(refs):
 
     # The settings panel: closed at point_0 (inside the gear), open at point_1.
     refs["point_0"] = h.add(group("Point_0", TOP_LEFT, gear_pos, (10, 10)))
-    refs["point_1"] = h.add(group("Point_1", TOP_LEFT, (gear_pos[0], -420), (10, 10)))
-    panel = h.add(image("OptionRoot", TOP_LEFT, gear_pos, (150, 470), "Panel/Dark", scale=0))
-    for name, y, on in (("Audio", 150, "Icon/SoundOn"), ("Shake", 8, "Icon/VibrateOn")):
+    refs["point_1"] = h.add(group("Point_1", TOP_LEFT, (gear_pos[0], -490), (10, 10)))
+    panel = h.add(image("OptionRoot", TOP_LEFT, gear_pos, (150, 610), "Panel/Dark", scale=0))
+    for name, y, on in (("Audio", 220, "Icon/SoundOn"), ("Shake", 78, "Icon/VibrateOn")):
         panel.add(image(name + "Bg", CENTRE, (0, y - 6), (120, 132), "Button/RoundWhite"))
         refs[name.lower() + "Btn"] = panel.add(button(name + "Btn", CENTRE, (0, y), (112, 112), on))
     # Erasing the save is a plain labelled button, not a close cross; it only
     # asks, on the panel below.
-    refs["deleteAllBtn"] = panel.add(button("DeleteAllBtn", CENTRE, (0, -160), (130, 120), "Button/Grey", children=[
+    # The language switch names the language shown; a press takes the other.
+    language = button("LanguageBtn", CENTRE, (0, -70), (130, 100), "Button/Grey")
+    refs["languageText"] = language.add(label("Text", "中文", (0, 4), (120, 90), 34, color=INK))
+    refs["languageBtn"] = panel.add(language)
+    refs["deleteAllBtn"] = panel.add(button("DeleteAllBtn", CENTRE, (0, -220), (130, 120), "Button/Grey", children=[
         # Dark ink: the grey button is nearly white, and white text vanished on it.
         label("Text", "清除\n存档", (0, 4), (120, 110), 30, color=INK)]))
     refs["optionRoot"] = panel
@@ -491,7 +495,7 @@ def canvas():
               "upCoinText", "coinGroups", "coinStartPos_PassLevel", "coinStartPos_Store_Video", "CoinPanel",
               "resetBtn_Center", "NextCOINText", "vedioBtn", "noThanksBtn", "newBallToStoreBtn", "PassLevelByLuckBoxUI",
               "keyPanel", "OpenByVedioBtn", "NothanksBtn", "luckBoxICON", "skipBtn_InGame", "deleteAllBtn",
-              "deleteAllPanel", "deleteAllOkBtn", "deleteAllCancelBtn", "failSkipBtn"]
+              "deleteAllPanel", "deleteAllOkBtn", "deleteAllCancelBtn", "failSkipBtn", "languageBtn", "languageText"]
     manager = {"type": "UIManager"}
     for f in fields:
         manager[f] = Ref(refs[f])

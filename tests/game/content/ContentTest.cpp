@@ -48,6 +48,7 @@
 #include "game/ui/LuckBoxUI.h"
 #include "game/platform/HostSimScreen.h"
 #include "game/ui/ScreenControls.h"
+#include "game/ui/Language.h"
 #include "game/ui/Tootip.h"
 #include "game/ui/UIManager.h"
 #include "tests/game/content/ShippedLevels.h"
@@ -555,6 +556,76 @@ TEST_F(ContentTest, HudSitsAtTheTopWithoutOverlaps) {
   Screen::SetSize(540, 960);
 }
 
+// The settings' language switch shows the other language at once and keeps
+// the choice in the save; the game's own texts stay as written.
+TEST_F(ContentTest, TheSettingsSwitchTheLanguageAndTheSaveKeepsIt) {
+  Preferences::DeleteAll();
+  Languages::SetSystemLocale("C");
+  Scene scene;
+  scene.MakeActive();
+  ASSERT_TRUE(Resources::LoadScene("scenes/Game"));
+  scene.Tick(1.0f / 60);
+  UIManager& ui = *UIManager::Instance;
+  ASSERT_TRUE(ui.languageBtn && ui.languageText && ui.levelText);
+  EXPECT_EQ(ui.levelText->shownText(), "关卡1") << "Chinese by default";
+  EXPECT_EQ(ui.languageText->shownText(), "中文");
+  ui.languageBtn->Press();
+  EXPECT_EQ(Preferences::GetInt(Languages::kSaveKey), 2);
+  EXPECT_EQ(ui.levelText->text, "关卡1") << "the game's text is untouched";
+  EXPECT_EQ(ui.levelText->shownText(), "Level 1");
+  EXPECT_EQ(ui.languageText->shownText(), "EN");
+  ui.languageBtn->Press();
+  EXPECT_EQ(Preferences::GetInt(Languages::kSaveKey), 1);
+  EXPECT_EQ(ui.levelText->shownText(), "关卡1");
+  Preferences::DeleteAll();
+  Languages::Refresh();
+  scene_.MakeActive();
+}
+
+// Every text of every screen, in Chinese and in English, fits the box it is
+// laid out in: one line per paragraph where it does not wrap, and no more
+// lines than the box holds where it does. The level's title is tried at the
+// longest it gets.
+TEST_F(ContentTest, EveryTextFitsItsBoxInBothLanguages) {
+  Preferences::DeleteAll();
+  Scene scene;
+  scene.MakeActive();
+  ASSERT_TRUE(Resources::LoadScene("scenes/Game"));
+  scene.Tick(1.0f / 60);
+  UIManager& ui = *UIManager::Instance;
+  ASSERT_TRUE(ui.levelText);
+  ui.levelText->text = "关卡999";
+  std::vector<Text*> texts = scene.FindAll<Text>(true);
+  ASSERT_GT(texts.size(), 20u);
+  int translated = 0;
+  for (Language language : {Language::Chinese, Language::English}) {
+    SCOPED_TRACE(Languages::Code(language));
+    Languages::Choose(language);
+    ui.ShowLanguage();
+    for (Text* t : texts) {
+      const RectTransform* rt = t->rectTransform();
+      if (!rt || t->text.empty() || t->gameObject()->name == "Label") continue;  // the host stand-in's own
+      EXPECT_TRUE(t->font) << t->gameObject()->name << ": measured with the font it is drawn with";
+      const std::string shown = t->shownText();
+      if (language == Language::English && shown != t->text) ++translated;
+      const vec2 box = rt->rectSize();
+      const TextLayoutResult laid = t->Layout();
+      const std::string where = t->gameObject()->name + " \"" + shown + "\"";
+      if (!t->wrap) EXPECT_LE(t->preferredSize().x, box.x + 0.5f) << where << " is wider than its box";
+      EXPECT_LE(laid.size.y, box.y + 0.5f) << where << " is taller than its box";
+      if (language == Language::English) {
+        // English is shown in letters: none of the Chinese is left.
+        for (unsigned char c : shown) EXPECT_LT(c, 0xE0) << where << " still reads Chinese";
+      }
+    }
+  }
+  EXPECT_GT(translated, 15) << "the texts are in English";
+  Languages::Choose(Language::Chinese);
+  Preferences::DeleteAll();
+  Languages::Refresh();
+  scene_.MakeActive();
+}
+
 // Every screen state the player can meet, at the phone's size: no two
 // pressable controls overlap, a press at each one's centre reaches it, and
 // none lies under the host's banner strip at the bottom (50 dp on a phone).
@@ -578,7 +649,7 @@ TEST_F(ContentTest, NoTwoPressableControlsOverlapOnAnyScreen) {
        {"skipBtn_InGame", "resetBtn_Center", "failSkipBtn"}},
       {"settings open",
        [](UIManager& ui, GameManager&) { ui.OnClikOptionBtn(); },
-       {"audioBtn", "shakeBtn", "deleteAllBtn", "optionBtn"}},
+       {"audioBtn", "shakeBtn", "languageBtn", "deleteAllBtn", "optionBtn"}},
       {"erase question",
        [](UIManager& ui, GameManager&) {
          ui.OnClikOptionBtn();
