@@ -1,5 +1,7 @@
 #include "game/pieces/QAddForceMenu.h"
 
+#include <cmath>
+
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
@@ -8,6 +10,12 @@
 namespace pincut {
 
 void QAddForceMenu::Fields(FieldVisitor& v) { Field(v, "dir", dir); }
+
+void QAddForceMenu::Start() {
+  Transform* arrow = transform()->Find("Arrow");
+  if (!arrow || (dir.x == 0 && dir.y == 0)) return;
+  arrow->SetLocalEulerAngles(vec3(0, 0, glm::degrees(std::atan2(dir.y, dir.x))));
+}
 
 void QAddForceMenu::OnTriggerEnter(Collider* other) {
   if (!other) return;

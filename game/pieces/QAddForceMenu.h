@@ -9,6 +9,8 @@ class QAddForceMenu : public Component {
   vec3 dir{0};
 
   void Fields(FieldVisitor& v) override;
+  // Turns the zone's arrow (a child "Arrow", if any) along its push.
+  void Start() override;
   void OnTriggerEnter(Collider* other) override;
 };
 

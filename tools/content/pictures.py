@@ -198,10 +198,47 @@ def spark_texture(size=64):
     return pic
 
 
+# Block letters for the labels painted on pieces, 5 wide and 7 high.
+LETTERS = {
+    "T": ["#####", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.."],
+    "N": ["#...#", "##..#", "#.#.#", "#.#.#", "#..##", "#...#", "#...#"],
+}
+
+
+def label_texture(text, background, ink, size=128):
+    """A square face of a crate: `background`, with `text` in block letters
+    across its middle and a darker rim, so every face reads the same."""
+    pic = Picture(size, size)
+    rim = [c * 0.7 for c in background]
+    for y in range(size):
+        for x in range(size):
+            edge = min(x, y, size - 1 - x, size - 1 - y)
+            pic.over(x, y, rim if edge < size * 0.06 else background, 1)
+    cell = max(1, size // (6 * len(text) + 2))
+    width = (6 * len(text) - 1) * cell
+    ox, oy = (size - width) // 2, (size - 7 * cell) // 2
+    for i, ch in enumerate(text):
+        rows = LETTERS[ch]
+        for r, row in enumerate(rows):
+            for c, on in enumerate(row):
+                if on != "#":
+                    continue
+                for dy in range(cell):
+                    for dx in range(cell):
+                        # Rows of the picture run down the face, as its texture is read.
+                        pic.over(ox + (6 * i + c) * cell + dx, oy + r * cell + dy, ink, 1)
+    return pic
+
+
+def tnt_texture():
+    return label_texture("TNT", [0.86, 0.16, 0.12], [1.0, 0.94, 0.78])
+
+
 def write(w, draw=True):
     """Writes the pictures; with draw off, keeps the PNGs already there (a quick run)."""
     textures = [("Textures/Fx/Star.png", star_texture), ("Textures/Fx/Soft.png", soft_texture),
-                ("Textures/Fx/Confetti.png", confetti_texture), ("Textures/Fx/Spark.png", spark_texture)]
+                ("Textures/Fx/Confetti.png", confetti_texture), ("Textures/Fx/Spark.png", spark_texture),
+                ("Textures/Pieces/TNT.png", tnt_texture)]
     if draw:
         atlas, rects = goods_icons()
         w.binary(ATLAS + ".png", atlas.to_png())

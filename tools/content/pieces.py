@@ -25,7 +25,7 @@ KING_SCALE = 1.4  # the key model's local y at the top of its bob
 def write_materials(w):
     looks = {
         "TNT": ([0.86, 0.16, 0.12], 0.4, 40),
-        "TNTBand": ([0.98, 0.86, 0.30], 0.3, 30),
+        "TNTBand": ([0.18, 0.16, 0.15], 0.3, 30),
         "SpringBase": ([0.30, 0.33, 0.40], 0.8, 70),
         "SpringCoil": ([0.80, 0.82, 0.86], 1.0, 120),
         "SpringPlate": ([0.95, 0.35, 0.30], 0.5, 50),
@@ -33,18 +33,19 @@ def write_materials(w):
         "Glove": ([0.92, 0.15, 0.18], 0.6, 60),
         "Balloon": ([1.00, 0.35, 0.55], 0.9, 110),
         "String": ([0.95, 0.95, 0.95], 0.1, 10),
-        "Roller": ([0.40, 0.80, 0.55], 0.5, 40),
-        "BlueCube": ([0.20, 0.50, 1.00], 0.9, 110),
+        "Roller": ([0.10, 0.55, 0.45], 0.5, 40),
+        # Deep blue: the light blue it was vanished on the blue backdrop.
+        "BlueCube": ([0.08, 0.25, 0.80], 0.9, 110),
         "SpringBox": ([0.98, 0.62, 0.20], 0.4, 40),
-        "Zone": ([0.45, 0.95, 0.70], 0.2, 10),
+        "Zone": ([0.05, 0.50, 0.60], 0.2, 10),
         "Block": ([0.62, 0.40, 0.24], 0.2, 18),
         "BlockX": ([1.00, 0.35, 0.30], 0.3, 20),
-        "BlockDy": ([0.55, 0.70, 0.95], 0.4, 40),
-        "Key": ([1.00, 0.80, 0.20], 1.0, 150),
+        "BlockDy": ([0.25, 0.35, 0.70], 0.4, 40),
+        "Key": ([0.95, 0.62, 0.08], 1.0, 150),
         "Lucky": ([0.70, 0.35, 0.95], 0.7, 80),
-        "LuckyLid": ([1.00, 0.84, 0.30], 1.0, 150),
+        "LuckyLid": ([0.95, 0.62, 0.08], 1.0, 150),
         "MiniBall": ([0.10, 0.35, 0.85], 0.8, 90),
-        "Circle": ([1.00, 0.78, 0.25], 1.0, 150),
+        "Circle": ([0.95, 0.55, 0.10], 1.0, 150),
         "Frozen": ([0.70, 0.90, 1.00], 1.0, 160),
         "Car": ([0.95, 0.30, 0.25], 0.8, 90),
         "CarCabin": ([0.75, 0.88, 1.00], 1.0, 140),
@@ -54,7 +55,18 @@ def write_materials(w):
     }
     for name, (colour, specular, shininess) in looks.items():
         w.json("Materials/Pieces/%s.json" % name, material(colour, specular, shininess))
-    w.json("Materials/Pieces/ZoneGlass.json", material([0.45, 0.95, 0.70], 0.2, 10, alpha=0.35))
+    # The crate reads as TNT before it blows: its name on every face (the
+    # picture carries the red), a dark fuse on top and a glowing spark at its end.
+    crate = material([1, 1, 1], 0.4, 40)
+    crate["texture"] = {"asset": "Textures/Pieces/TNT"}
+    w.json("Materials/Pieces/TNTLabel.json", crate)
+    w.json("Materials/Pieces/TNTFuse.json", material([0.16, 0.13, 0.12], 0.2, 10))
+    spark = material([1.0, 0.55, 0.15], 0.0, 1, emission=[1.0, 0.45, 0.1])
+    spark["unlit"] = True
+    w.json("Materials/Pieces/TNTSpark.json", spark)
+    # The push zone: a tinted glass that shows where it is, with an arrow on
+    # its face that the zone turns along its push (QAddForceMenu).
+    w.json("Materials/Pieces/ZoneGlass.json", material([0.05, 0.50, 0.60], 0.2, 10, alpha=0.45))
     w.json("Materials/Pieces/XGlass.json", material([1.00, 0.35, 0.30], 0.2, 10, alpha=0.4))
 
 
@@ -102,8 +114,12 @@ def tnt():
         {"type": "BoxCollider", "size": vec(s, s, s)},
         {"type": "TNT", "force": 20, "roaids": 6}],
         children=[Node("Model", children=[
-            look("Crate", "Box", "TNT", scale=(s, s, s)),
-            look("Band", "Box", "TNTBand", scale=(s * 1.02, s * 0.22, s * 1.02))])])
+            look("Crate", "Box", "TNTLabel", scale=(s, s, s)),
+            look("BandTop", "Box", "TNTBand", position=(0, s * 0.38, 0), scale=(s * 1.02, s * 0.1, s * 1.02)),
+            look("BandBottom", "Box", "TNTBand", position=(0, -s * 0.38, 0), scale=(s * 1.02, s * 0.1, s * 1.02)),
+            look("Fuse", "Cylinder", "TNTFuse", position=(s * 0.18, s * 0.62, 0), euler=(0, 0, -20),
+                 scale=(s * 0.07, s * 0.25, s * 0.07)),
+            look("Spark", "Sphere", "TNTSpark", position=(s * 0.26, s * 0.76, 0), scale=(s * 0.14,) * 3)])])
 
 
 def spring():
@@ -224,7 +240,12 @@ def add_force_zone():
     return Node("QAddForceMenu", components=[
         {"type": "BoxCollider", "size": vec(*size), "isTrigger": True},
         {"type": "QAddForceMenu", "dir": vec(120, 0, 0)}],
-        children=[look("Model", "Box", "ZoneGlass", scale=size)])
+        children=[look("Model", "Box", "ZoneGlass", scale=size),
+                  Node("Arrow", position=(0, 0, -size[2] / 2 - 0.05), children=[
+                      look("Shaft", "Box", "Zone", position=(-0.2, 0, 0), scale=(1.3, 0.22, 0.05)),
+                      look("Head", "Box", "Zone", position=(0.42, 0.2, 0), euler=(0, 0, -45), scale=(0.7, 0.22, 0.05)),
+                      look("Head (1)", "Box", "Zone", position=(0.42, -0.2, 0), euler=(0, 0, 45),
+                           scale=(0.7, 0.22, 0.05))])])
 
 
 def block():

@@ -395,7 +395,9 @@ def gift(refs):
     refs["giftCoinGroups"] = coins
     refs["giftOpen"] = opened
 
-    closed = button("GiftUI", CENTRE, (0, 150), (360, 360), "Icon/LuckyBox", active=False, extra=["GIFTUI"])
+    # The closed gift says what to do with it: a box alone reads as a picture.
+    closed = button("GiftUI", CENTRE, (0, 150), (360, 360), "Icon/LuckyBox", active=False, extra=["GIFTUI"],
+                    children=[label("Hint", "点击打开", (0, -235), (420, 80), 50, color=INK)])
     refs["giftUI"] = closed
     return root, closed
 

@@ -556,6 +556,32 @@ TEST_F(ContentTest, HudSitsAtTheTopWithoutOverlaps) {
   Screen::SetSize(540, 960);
 }
 
+// The closed gift tells the player to tap it, and the hint goes with the box.
+TEST_F(ContentTest, TheClosedGiftSaysToTapIt) {
+  Preferences::DeleteAll();
+  Scene scene;
+  scene.MakeActive();
+  ASSERT_TRUE(Resources::LoadScene("scenes/Game"));
+  scene.Tick(1.0f / 60);
+  GiftUI& gift = *UIManager::Instance->giftUI;
+  gift.Init();
+  for (int i = 0; i < 30; ++i) scene.Tick(1.0f / 60);
+  Transform* hint = gift.transform()->Find("Hint");
+  ASSERT_TRUE(hint) << "the closed gift has a hint";
+  Text* text = hint->gameObject()->GetComponent<Text>();
+  ASSERT_TRUE(text);
+  EXPECT_EQ(text->text, "点击打开");
+  EXPECT_TRUE(hint->gameObject()->activeInHierarchy());
+  const ScreenRect box = gift.GetComponent<RectTransform>()->screenRect();
+  const ScreenRect line = hint->gameObject()->GetComponent<RectTransform>()->screenRect();
+  EXPECT_LE(line.max().y, box.min().y + 1) << "below the box, not over it";
+  gift.StartLottery();
+  for (int i = 0; i < 30; ++i) scene.Tick(1.0f / 60);
+  const ScreenRect after = hint->gameObject()->GetComponent<RectTransform>()->screenRect();
+  EXPECT_LT(after.max().x - after.min().x, 1) << "gone with the box once the gift is open";
+  scene_.MakeActive();
+}
+
 // The settings' language switch shows the other language at once and keeps
 // the choice in the save; the game's own texts stay as written.
 TEST_F(ContentTest, TheSettingsSwitchTheLanguageAndTheSaveKeepsIt) {
