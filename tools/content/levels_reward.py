@@ -1,6 +1,13 @@
 """The reward levels: relaxing coin showers where nearly every swipe pays."""
 
-from levels import FLOOR, Swipe, mirrored
+import pieces
+from contentlib import Node
+from levels import FLOOR, Swipe, cut
+
+
+def tnt(b, x, y):
+    count = 1 + sum(c.name.startswith("TNT") for c in b.root.children)
+    return pieces.place(b, "TNT", "TNT (%d)" % count, x, y + pieces.TNT_SIZE / 2)
 
 
 def reward_1(b):
@@ -50,88 +57,131 @@ def reward_2(b):
 LEVELS.append(reward_2)
 
 
-def reward_3(b):
+
+
+def pendulum(b, start=(-5.2, 6.6), hook=(0.0, 13.0), damping=None):
+    """The reward swing: a ball already swinging from `start` under `hook`,
+    on a rope with its second try; cut at one end of the swing, then, the
+    ball back at its start, at the other."""
     b.stage()
-    ball = b.ball(-5.2, 6.6)
-    rope = b.rope((0.0, 13.0), ball, reward=True)
-    b.table("Left", -8.3, -2.0, -3.0)
-    b.row(-6.8, -3.0, 4, 1.2)
-    b.table("Right", 2.0, 8.3, -3.0)
-    b.row(3.2, -3.0, 4, 1.2)
-    return b, "Eight pins on two tables: cut the swing at its far end, and the second try at its near end.", [
-        Swipe(166, (-8.3, 9.5, 8.3, 9.5), [rope], 4, check=False),
-        Swipe(358, (-8.3, 9.5, 8.3, 9.5), [rope], 4, check=False)]
-
-
-LEVELS.append(reward_3)
-
-
-def retimed(make, *frames):
-    """The same level with its swipes at other frames (the mirror image of a
-    swing does not keep its beat exactly)."""
-    def make_retimed(b):
-        b, idea, swipes = make(b)
-        for sw, f in zip(swipes, frames):
-            sw.frame = f
-        return b, idea, swipes
-    make_retimed.__name__ = make.__name__
-    return make_retimed
-
-
-def swing_two_groups(b, left, right, ball=(-5.2, 6.6), hook=(0.0, 13.0), middle=1.2, tables=None):
-    """The reward swing: a ball on one rope with a second try, a group of pins
-    under each end of its swing."""
-    b.stage()
-    ball_node = b.ball(*ball)
-    rope = b.rope(hook, ball_node, reward=True)
-    if tables:
-        b.table("Left", -8.3, -2.0, tables)
-        b.table("Right", 2.0, 8.3, tables)
-    base = tables if tables else FLOOR
-    b.row(left[0], base, left[1], left[2])
-    if middle and not tables:
-        b.block("Middle", -1.0, 1.4, FLOOR + middle)
-    b.row(right[0], base, right[1], right[2])
+    ball = b.ball(*start)
+    rope = b.rope(hook, ball, reward=True)
+    if damping is not None:
+        b.root.components[1]["damping"] = damping
     return rope
 
 
-def reward_7(b):
-    rope = swing_two_groups(b, (-6.2, 5, 0.9), (2.6, 5, 0.9), middle=2.0)
-    return b, "Ten pins in two rows of five: one end of the swing for each try.", [
-        Swipe(166, (-8.3, 9.5, 8.3, 9.5), [rope], 4, check=False),
-        Swipe(370, (-8.3, 9.5, 8.3, 9.5), [rope], 4, check=False)]
+def two_rope(b, at, left_hook, right_hook, heavy=False):
+    """A ball in a V whose ropes both come back for the second try: one rope
+    for each try, each swings the ball the other way."""
+    b.stage()
+    if heavy:
+        b.flag("isUnUseDefaultMass")
+        b.balls += 1
+        b.note(at[0], at[1], 1.15)
+        ball = b.root.add(Node("Ball (1)", template="Pieces/Ball", position=(at[0], at[1], 0),
+                               overrides={".#RigidBody": {"mass": 40}}))
+    else:
+        ball = b.ball(*at)
+    return b.rope(left_hook, ball, reward=True), b.rope(right_hook, ball, reward=True)
 
 
-def reward_8(b):
-    rope = swing_two_groups(b, (-7.4, 4, 1.1), (3.4, 4, 1.1), tables=-1.5)
-    return b, "Eight pins on two high tables for the two tries of the swing.", [
-        Swipe(156, (-8.3, 9.5, 8.3, 9.5), [rope], 4, check=False),
-        Swipe(348, (-8.3, 9.5, 8.3, 9.5), [rope], 4, check=False)]
+def reward_3(b):
+    left, right = two_rope(b, (0.0, 6.4), (-5.4, 13.6), (5.4, 13.6))
+    b.table("Left", -8.3, -4.0, 1.4)
+    b.row(-7.4, 1.4, 4, 1.0)
+    b.table("Right", 4.0, 8.3, 1.4)
+    b.row(4.4, 1.4, 4, 1.0)
+    b.cup("Pit", -2.2, 2.2, 1.6)
+    return b, "A ball on two ropes that both come back: cut one and it swings across one table, then the other.", [
+        cut(b, left, 60), cut(b, right, 300, 0.5, check=False)]
 
 
-def reward_9(b):
-    rope = swing_two_groups(b, (-6.0, 6, 0.8), (2.4, 6, 0.8), middle=2.0)
-    return b, "Twelve pins, six a side, a tall block between: two tries, two rows.", [
-        Swipe(166, (-8.3, 9.5, 8.3, 9.5), [rope], 4, check=False),
-        Swipe(370, (-8.3, 9.5, 8.3, 9.5), [rope], 4, check=False)]
-
-
-def reward_10(b):
-    rope = swing_two_groups(b, (-7.0, 7, 0.75), (2.6, 7, 0.75), middle=2.0)
-    return b, "The last coin shower: fourteen pins, seven for each try.", [
-        Swipe(166, (-8.3, 9.5, 8.3, 9.5), [rope], 4, check=False),
-        Swipe(354, (-8.3, 9.5, 8.3, 9.5), [rope], 4, check=False)]
+def reward_4(b):
+    b.flag("isBlastAllTNT")
+    rope = pendulum(b)
+    tnt(b, -5.2, FLOOR)
+    b.row(-6.6, FLOOR, 1)
+    b.row(-3.8, FLOOR, 1)
+    tnt(b, 0.0, FLOOR)
+    b.row(-1.3, FLOOR, 1)
+    b.row(1.3, FLOOR, 1)
+    b.table("Right", 3.2, 8.3, 0.0)
+    b.row(3.8, 0.0, 4, 1.0)
+    return b, "Let the swing go over the crate and every crate pays; the second try, at the other end, the table.", [
+        Swipe(60, (-8.3, 9.5, -0.3, 9.5), [rope], 4, check=False),
+        Swipe(300, (0.3, 9.5, 8.3, 9.5), [rope], 4, check=False)]
 
 
 def reward_5(b):
-    # The mirror image with the ball a little nearer the middle: mirrored
-    # exactly, the second table's last pin stood in more of the late cuts.
-    return coin_tables(b, ball=(4.8, 5.8))
+    rope = pendulum(b)
+    pieces.place(b, "Spring", "Spring", -5.2, FLOOR + 0.3, angle=-24, fields={"springFroce": 220})
+    b.table("High", 1.6, 8.3, 1.6)
+    b.row(2.6, 1.6, 5, 1.0)
+    b.row(4.4, FLOOR, 3, 1.0)
+    return b, "A spring under one end of the swing throws the ball along the high table; the other end rains on the floor.", [
+        Swipe(60, (-8.3, 9.5, -0.3, 9.5), [rope], 4, check=False),
+        Swipe(300, (0.3, 9.5, 8.3, 9.5), [rope], 4, check=False)]
 
 
-LEVELS += [
-    mirrored(reward_1, "The swing between two groups, from the other side: cut at one end, then the other."),
-    mirrored(reward_5, "Coins on three tables, the cannon firing from the right."),
-    retimed(mirrored(reward_3, "Eight pins on two tables, the swing starting on the right."), 156, 352),
-]
-LEVELS += [reward_7, reward_8, reward_9, reward_10]
+def reward_6(b):
+    rope = pendulum(b, start=(-5.6, 7.0), hook=(0.0, 13.8))
+    b.ramp("SlideLeft", (-8.3, FLOOR + 2.0), (-4.2, FLOOR))
+    b.ramp("SlideRight", (8.3, FLOOR + 2.0), (4.2, FLOOR))
+    b.row(-3.6, FLOOR, 6, 0.62)
+    b.row(3.6, FLOOR, 6, -0.62)
+    return b, "A long wall of twelve across the floor: each end of the swing drops the ball on a slide into its half.", [
+        Swipe(60, (-8.3, 9.5, -0.3, 9.5), [rope], 4, check=False),
+        Swipe(300, (0.3, 9.5, 8.3, 9.5), [rope], 4, check=False)]
+
+
+def reward_7(b):
+    left, right = two_rope(b, (0.0, 7.0), (-4.6, 13.8), (4.6, 13.8))
+    for x in (-5.0, -2.9, 2.9, 5.0):
+        pieces.place(b, "BlueCube", "BlueCube %g" % x, x, 4.2)
+    b.row(-6.2, FLOOR, 5, 0.85)
+    b.row(2.8, FLOOR, 5, 0.85)
+    return b, "Four blue cubes hang over two rows of pins: each rope of the swing sends it through the two on one side.", [
+        cut(b, left, 60), cut(b, right, 300, 0.5, check=False)]
+
+
+def reward_8(b):
+    left, right = two_rope(b, (0.0, 7.2), (-5.0, 13.8), (5.0, 13.8), heavy=True)
+    b.table("Left", -8.3, -3.4, 1.8)
+    b.row(-7.8, 1.8, 6, 0.8)
+    b.table("Right", 3.4, 8.3, 1.8)
+    b.row(3.8, 1.8, 6, 0.8)
+    b.cup("Pit", -2.2, 2.2, 1.6)
+    return b, "The heavy ball on two ropes: each rope, cut, sweeps a whole row of six off its table.", [
+        cut(b, left, 60), cut(b, right, 300, 0.5, check=False)]
+
+
+def reward_9(b):
+    rope = pendulum(b)
+    pieces.place(b, "QAddForceMenu", "ZoneLeft", -5.2, FLOOR + 1.6, fields={"dir": [120, 0, 0]})
+    b.row(-3.2, FLOOR, 5, 1.0)
+    b.table("Right", 3.0, 8.3, 0.4)
+    b.row(3.6, 0.4, 5, 1.0)
+    return b, "Under one end of the swing a zone shoots the ball along five floor pins; under the other, a table of five.", [
+        Swipe(60, (-8.3, 9.5, -0.3, 9.5), [rope], 4, check=False),
+        Swipe(300, (0.3, 9.5, 8.3, 9.5), [rope], 4, check=False)]
+
+
+def reward_10(b):
+    b.flag("isBlastAllTNT")
+    left, right = two_rope(b, (0.0, 6.6), (-5.6, 13.8), (5.6, 13.8))
+    b.table("Left", -8.3, -3.6, 1.4)
+    tnt(b, -4.6, 1.4)
+    b.row(-7.8, 1.4, 3, 1.0)
+    tnt(b, -6.0, FLOOR)
+    b.row(-7.6, FLOOR, 1)
+    b.row(-4.4, FLOOR, 1)
+    b.table("Right", 3.6, 8.3, 1.4)
+    b.row(4.4, 1.4, 4, 1.0)
+    b.row(5.2, FLOOR, 3, 1.0)
+    b.cup("Pit", -2.2, 2.2, 1.6)
+    return b, "The last coin shower: one rope swings the ball into the crates, whose chain pays a wall; the other, the right tables.", [
+        cut(b, left, 60), cut(b, right, 300, 0.5, check=False)]
+
+
+LEVELS += [reward_3, reward_4, reward_5, reward_6, reward_7, reward_8, reward_9, reward_10]
