@@ -1,12 +1,19 @@
 """The boss levels: larger set pieces that end on the level-complete screen,
 combining what the small levels before them taught. A key waits on the path of
 the right solution, so a player who plays well holds three keys after the
-first three boss levels; some hold a lucky box off that path."""
+first three boss levels; some hold a lucky box off that path, for a second,
+harder line.
+
+Boss/n follows Small/3n-2..3n, so it uses only pieces those have taught. Most
+hold a ball in a V whose one rope must stay: a swipe through every rope drops
+that ball, and no straight stroke cuts its other rope together with the
+level's other machine."""
+
+import math
 
 import pieces
 from contentlib import Node, Ref
-import levels_small as small
-from levels import FLOOR, Swipe, cut, mirrored
+from levels import FLOOR, Swipe, cut
 
 
 def tnt(b, x, y):
@@ -17,107 +24,6 @@ def tnt(b, x, y):
 def key(b, x, y):
     return pieces.place(b, "ChestKey", "ChestKey (%d)" % (1 + sum(c.name.startswith("ChestKey") for c in b.root.children)),
                         x, y)
-
-
-def old_boss_1(b):
-    b.stage()
-    ball, (left, right) = b.hang(-0.5, 8.2, (-6.5, 13.0), (4.0, 13.8))
-    key(b, 3.2, 6.4)
-    b.table("Shelf", 3.8, 8.3, 3.3)
-    b.row(4.9, 3.3, 3, 1.1)
-    b.cannon((-7.6, FLOOR + 1.2), (-5.9, FLOOR + 1.6))
-    b.throw((-5.9, FLOOR + 1.6), (1, 0.1, 0), 95, 2, 2.5)
-    b.row(-2.6, FLOOR, 2, 1.1)
-    return b, ("The V swing onto the shelf, through the key, while a cannon fires at the floor pins on its own: "
-               "the level passes only when the player frees the hanging ball too."), [cut(b, left, 60, 0.4)]
-
-
-def old_boss_2(b):
-    b.stage()
-    slide = b.ramp("Slide", (-8.3, 6.0), (-3.6, 2.4))
-    b.table("Table", -3.6, 0.6, 2.4)
-    b.ramp("Drop", (0.6, 2.4), (3.4, FLOOR + 0.6))
-    first = b.ball_over(slide, -7.0)
-    ropes = [b.rope((-7.0, 13.6), first)]
-    key(b, -1.2, 3.2)
-    b.row(4.4, FLOOR, 4, 0.9)
-    tnt(b, 2.4, 5.0)
-    b.shelf("Ledge", 1.4, 3.4, 5.0)
-    top = b.ball(2.4, 10.0)
-    top_rope = b.rope((2.4, 13.8), top)
-    return b, ("A ball rolls over the key along the table and down into the floor pins; the ball overhead can set "
-               "the TNT on its ledge off first to clear the way."), [
-        cut(b, ropes[0], 40, 0.5)]
-
-
-def old_boss_3(b):
-    b.stage()
-    pieces.place(b, "Spring", "Spring", -5.6, FLOOR + 0.3, angle=-30, fields={"springFroce": 160})
-    ball = b.ball(-5.6, -3.0)
-    rope = b.rope((-5.6, 13.4), ball)
-    key(b, -3.0, 1.0)
-    b.table("Shelf", 2.6, 8.3, 0.0)
-    b.row(4.0, 0.0, 3, 1.3)
-    side = b.ball(5.4, 12.0)
-    side_rope = b.rope((5.4, 13.9), side)
-    return b, ("The spring jumps the ball through the key to the shelf; the small rope above is a side goal: its "
-               "ball falls through the lucky box."), [
-        cut(b, rope, 40, 0.5), cut(b, side_rope, 100, 0.5)]
-
-
-def old_boss_4(b):
-    b.flag("isBlastAllTNT")
-    b.stage()
-    _, (left, right) = b.hang(0.0, 5.0, (-5.5, 13.5), (5.5, 13.5))
-    key(b, 3.0, 3.6)
-    b.table("Shelf", 4.4, 8.3, 1.4)
-    pieces.place(b, "TNT", "TNT (1)", 6.4, 1.4 + pieces.TNT_SIZE / 2)
-    b.row(5.0, 1.4, 1)
-    b.row(7.6, 1.4, 1)
-    pieces.place(b, "TNT", "TNT (2)", -5.0, FLOOR + pieces.TNT_SIZE / 2)
-    b.row(-6.6, FLOOR, 2, -1.0)
-    b.row(-3.4, FLOOR, 2, 1.0)
-    b.cup("Pit", -1.6, 1.6, 1.4)
-    return b, ("Every TNT blows with the first: swing the ball through the key into the shelf's crate and the one "
-               "on the floor far away goes too."), [cut(b, left, 40, 0.5)]
-
-
-def old_boss_5(b):
-    b.stage()
-    pieces.place(b, "Puncher", "Puncher", -6.0, FLOOR + 1.2)
-    b.shelf("Step", -7.2, -4.6, FLOOR + 0.4)
-    ball = b.ball(-3.6, 2.0)
-    rope = b.rope((-3.6, 13.4), ball)
-    pieces.standing_block(b, 0.0, FLOOR)
-    b.row(1.4, FLOOR, 2, 1.1)
-    key(b, -1.8, FLOOR + 1.2)
-    b.table("Shelf", 4.4, 8.3, -1.0)
-    tnt(b, 7.0, -1.0)
-    b.row(5.0, -1.0, 1)
-    top = b.ball(7.0, 5.0)
-    top_rope = b.rope((7.0, 13.4), top)
-    return b, ("Two machines: the fist punches a ball through the key and the block into the floor pins; the TNT on "
-               "the shelf waits for the other ball."), [cut(b, rope, 40, 0.5), cut(b, top_rope, 100, 0.5)]
-
-
-def old_boss_6(b):
-    b.flag("isLuckBoxLevel")
-    b.stage()
-    b.ramp("SlideRight", (8.3, FLOOR + 4.0), (2.6, FLOOR))
-    right = b.ball(6.8, 6.0)
-    right_rope = b.rope((6.8, 13.4), right)
-    for x in (1.4, 0.3, -0.8):
-        b.pin(x, FLOOR, frozen=True)
-    bodies = [Ref(p, "RigidBody") for p in b.targets.children]
-    pieces.place(b, "Block_X", "Block_X", 6.8, 2.4, fields={"allBowlings": bodies})
-    key(b, 4.6, FLOOR + 2.2)
-    b.table("Shelf", -8.3, -3.4, 2.5)
-    b.row(-4.4, 2.5, 3, -1.2)
-    _, (far, near) = b.hang(-1.2, 7.6, (1.8, 12.6), (-5.8, 13.8))
-    pieces.place(b, "LuckyBox", "LuckyBox", -2.6, 6.4)
-    return b, ("The frozen pins wake only when a ball passes the cross, and the slide it falls on takes it through "
-               "the key into them; the swing on the left takes the shelf, through a lucky box if cut on the right."), [
-        cut(b, right_rope, 40, 0.5), cut(b, far, 100, 0.5)]
 
 
 def lucky(b, x, y):
@@ -134,18 +40,19 @@ def lucky(b, x, y):
 
 def boss_1(b):
     b.stage()
-    slide = b.ramp("Slide", (-8.3, 3.0), (-3.6, -2.0))
+    slide = b.ramp("Slide", (-8.3, 4.0), (-3.6, -2.0))
     b.block("SlideFoot", -4.4, -3.6, -2.0)
     b.block("HoleFloor", -3.6, -1.2, -4.1)
     b.block("Bridge", -1.2, 8.3, -2.0)
     roller = b.ball_over(slide, -5.6)
     roll_rope = b.rope((-5.6, 13.8), roller)
-    filler = b.ball(-2.4, 2.0)
-    fill_rope = b.rope((-2.4, 12.6), filler)
-    key(b, -0.2, -0.9)
-    b.row(1.2, -2.0, 6, 1.1)
-    return b, ("Fill the gap first: the ball over the hole must drop before the slide's ball rolls, or that one "
-               "falls in instead of crossing to the pins."), [cut(b, fill_rope, 60), cut(b, roll_rope, 150)]
+    filler = b.ball(-2.65, 6.0)
+    fill_rope = b.rope((-2.65, 12.6), filler)
+    key(b, -2.65, 0.2)
+    b.row(-0.1, -2.0, 6, 0.85)
+    return b, ("Fill the gap first: the ball over the hole must drop, through the key, before the slide's ball "
+               "rolls, or that one falls in instead of crossing to the pins."), [
+        cut(b, fill_rope, 60), cut(b, roll_rope, 160)]
 
 
 def boss_2(b):
@@ -180,7 +87,7 @@ def boss_3(b):
     drop = b.ball(6.1, 3.0)
     drop_rope = b.rope((6.1, 12.6), drop)
     return b, ("Down the steps: the ball off the top slide rolls over both tables through the key; the floor pins "
-               "need the other ball."), [cut(b, rope, 60), cut(b, drop_rope, 100)]
+               "need the other ball."), [cut(b, rope, 60), cut(b, drop_rope, 250)]
 
 
 def boss_4(b):
@@ -194,24 +101,24 @@ def boss_4(b):
     gate = b.ball(3.3, 3.4)
     gate_rope = b.rope((3.3, 13.8), gate)
     return b, ("Drop the middle ball on the floor pins first, or the swing hits it; then swing, and let go at the "
-               "bottom to throw the ball through the key onto the shelf."), [
+               "bottom, timing the throw through the key onto the shelf."), [
         cut(b, gate_rope, 60), cut(b, far, 100), cut(b, near, 200, 0.1, half=2.0, frames=4, check=False)]
 
 
 def boss_5(b):
     b.stage()
-    b.root.components[1]["damping"] = 0.02
-    left = b.ball(-7.0, 8.0)
-    right = b.ball(6.4, 6.4)
-    ropes = [b.rope((-3.4, 13.8), left), b.rope((2.8, 13.8), right)]
-    b.cup("Pit", -2.4, 2.4, 1.6)
-    b.table("Shelf", 3.2, 8.3, -1.2)
-    b.row(3.6, -1.2, 6, 0.9)
-    key(b, 4.0, 3.2)
-    return b, ("Two pendulums out of step over one shelf: let the left ball go as it rises over the pit, and the "
-               "right one as it stops over its end of the shelf."), [
-        cut(b, ropes[0], 100, 0.15, half=2.0, frames=4, check=False),
-        cut(b, ropes[1], 200, 0.15, half=2.0, frames=4, check=False)]
+    _, (outer, inner) = b.hang(-5.4, 8.0, (-7.6, 11.6), (-0.6, 13.9))
+    b.cup("Pit", -6.9, -3.9, 1.8)
+    b.table("Table", -2.6, 1.4, 2.6)
+    b.row(-1.8, 2.6, 3, 1.2)
+    key(b, -2.6, 6.3)
+    slide = b.ramp("Slide", (8.3, 2.0), (4.4, FLOOR))
+    roller = b.ball_over(slide, 7.2)
+    roll_rope = b.rope((7.2, 13.8), roller)
+    b.row(3.6, FLOOR, 3, -0.9)
+    return b, ("Sweep the table on the V's inner rope, through the key; the pins under it take the slide's ball, "
+               "and no one stroke cuts the V's outer rope and the slide's without the inner one."), [
+        cut(b, outer, 60), cut(b, roll_rope, 100)]
 
 
 def boss_6(b):
@@ -252,33 +159,33 @@ def boss_7(b):
 
 def boss_8(b):
     b.stage()
-    pieces.place(b, "Spring", "Spring", -5.6, FLOOR + 0.3, angle=-30, fields={"springFroce": 160})
-    jumper = b.ball(-5.6, -3.0)
+    pieces.place(b, "Spring", "Spring", -5.6, FLOOR + 0.7, angle=-30, fields={"springFroce": 160})
+    jumper = b.ball(-5.6, -2.6)
     jump_rope = b.rope((-5.6, 13.2), jumper)
-    key(b, -3.0, 1.0)
+    key(b, -3.0, 1.4)
     b.table("Shelf", 2.6, 8.3, 0.0)
-    b.row(3.6, 0.0, 3, 1.2)
-    tnt(b, 7.4, 0.0)
-    _, (far, near) = b.hang(-2.2, 9.4, (-7.4, 12.4), (1.0, 13.9))
-    b.shelf("High", -0.2, 3.6, 5.6)
-    b.row(0.8, 5.6, 3, 1.1)
+    b.row(3.8, 0.0, 2, 1.2)
+    tnt(b, 6.4, 0.0)
+    b.row(7.6, 0.0, 1)
+    _, (near, far) = b.hang(3.6, 9.4, (-1.0, 13.9), (6.4, 12.6))
+    b.shelf("High", -2.6, 0.6, 5.6)
+    b.row(-1.8, 5.6, 3, 1.1)
     return b, ("The spring throws one ball through the key onto the shelf's crate; the V above swings across the "
-               "high shelf only on its right rope, and a swipe through all three drops it."), [
+               "high shelf only on its left rope, and a swipe through all three drops it."), [
         cut(b, jump_rope, 60), cut(b, far, 120)]
 
 
 def boss_9(b):
     b.stage()
-    pieces.place(b, "Puncher", "Puncher", -6.6, FLOOR + 1.2)
-    b.shelf("Step", -7.8, -5.2, FLOOR + 0.4)
+    pieces.place(b, "Puncher", "Puncher", -6.6, FLOOR + 1.0)
     punched = b.ball(-4.2, 3.0)
     punch_rope = b.rope((-4.2, 13.0), punched)
     pieces.standing_block(b, -1.2, FLOOR)
     b.row(0.6, FLOOR, 4, 1.1)
     key(b, -2.6, FLOOR + 1.2)
     _, (far, near) = b.hang(1.0, 8.4, (-1.6, 12.4), (5.6, 13.8))
-    b.table("Shelf", 4.6, 8.3, 1.2)
-    b.row(5.2, 1.2, 3, 1.1)
+    b.table("Shelf", 4.6, 8.3, 3.4)
+    b.row(5.2, 3.4, 3, 1.1)
     return b, ("Drop the ball before the fist and the punch drives it through the key into the block and the floor "
                "pins; the V above swings onto the shelf only on its right rope."), [
         cut(b, punch_rope, 60), cut(b, far, 120)]
@@ -295,7 +202,7 @@ def boss_10(b):
     b.block("Wall", 1.7, 2.3, FLOOR + 1.8)
     pieces.place(b, "BlueCube", "BlueCube", 4.3, 5.0)
     b.row(3.4, FLOOR, 3, 0.9)
-    b.ramp("Away", (5.6, FLOOR + 1.6), (8.6, FLOOR + 0.2))
+    b.ramp("Away", (6.1, FLOOR + 1.6), (8.6, FLOOR + 0.2))
     _, (far, near) = b.hang(7.0, 7.4, (7.6, 11.6), (1.6, 13.8))
     key(b, 2.2, 5.6)
     return b, ("The zone shoots one ball into the gold pin's crate; the V ball, let go on its outer rope, knocks "
@@ -305,7 +212,7 @@ def boss_10(b):
 
 def boss_11(b):
     b.stage()
-    car, slope = small.car_on(b, (8.3, FLOOR + 3.3), (0.0, FLOOR), 6.0)
+    car_on(b, (8.3, FLOOR + 3.3), (0.0, FLOOR), 6.0)
     rider = b.ball(6.0, 1.6)
     car_rope = b.rope((6.0, 13.4), rider)
     for x in (-1.2, -2.3, -3.4, -4.5, -5.6, -6.7):
@@ -327,12 +234,12 @@ def boss_12(b):
     b.table("Middle", -3.0, 2.4, 0.6)
     b.row(1.6, 0.6, 4, -1.2)
     b.table("High", -8.3, -4.8, 3.0)
-    hinge, plank = small.wood_box(b, -7.0, 3.0)
-    b.row(hinge + 0.6, plank, 2, 0.9)
-    _, (far, near) = b.hang(-1.0, 9.0, (-6.6, 13.9), (2.2, 12.8))
-    key(b, -2.8, 7.0)
+    pieces.standing_block(b, -5.6, 3.0)
+    b.row(-6.8, 3.0, 2, -0.9)
+    _, (far, near) = b.hang(-1.0, 8.4, (-6.6, 13.9), (2.2, 12.8))
+    key(b, -2.8, 6.7)
     return b, ("The balloon sails left through the middle table's pins on the wind; the V ball, let go on its "
-               "right rope, swings through the key and the plank's pins into the wood box."), [
+               "right rope, swings through the key into the block, which falls over the high table's pins."), [
         Swipe(60, (8.3, -4.9, 4.6, -4.9), [tether], 10), cut(b, near, 100)]
 
 
@@ -352,7 +259,7 @@ def boss_13(b):
     lucky(b, -3.0, 7.3)
     return b, ("The ball drives the mini balls down the chute into the floor pins; the V ball swings right through "
                "the key to the high shelf, or first left through the lucky box and back, for a player who lets it "
-               "go on the way back."), [cut(b, push_rope, 60), cut(b, far, 100)]
+               "go on the way back [side: LuckyBox]."), [cut(b, push_rope, 60), cut(b, far, 100)]
 
 
 def boss_14(b):
@@ -375,6 +282,17 @@ def boss_14(b):
     return b, ("The ring hooks the falling ball and swings it through the key into the table's crate, and every "
                "crate goes up with it; the high shelf needs the V ball, let go on its outer rope."), [
         cut(b, ring_rope, 60), cut(b, far, 100)]
+
+
+def car_on(b, high, low, x):
+    """A car on its wheels on the slope from `high` to `low`, at x: turned by
+    the slope's rise from left to right, so that its roof points up."""
+    slope = b.ramp("Slope", high, low)
+    (x1, y1), (x2, y2) = sorted((high, low))
+    angle = math.degrees(math.atan2(y2 - y1, x2 - x1))
+    lift = pieces.WHEEL_RADIUS + 0.4 + 0.05
+    nx, ny = -math.sin(math.radians(angle)), math.cos(math.radians(angle))
+    return pieces.place(b, "Car", "Car", x + nx * lift, slope(x) + ny * lift, angle=angle)
 
 
 def heavy_ball(b, x, y, mass=40):
@@ -426,9 +344,9 @@ def boss_16(b):
 
 def boss_17(b):
     b.stage()
-    pieces.place(b, "Roller", "Roller", 3.0, -2.5)
-    batted = b.ball(5.0, 5.0)
-    bat_rope = b.rope((5.0, 13.4), batted)
+    slide = b.ramp("Slide", (8.3, 0.6), (1.0, FLOOR))
+    batted = b.ball_over(slide, 6.8)
+    bat_rope = b.rope((6.8, 13.4), batted)
     tnt(b, -1.0, FLOOR)
     b.pin(-1.0, FLOOR + pieces.TNT_SIZE, template="Pieces/GoldPin")
     b.row(-2.2, FLOOR, 2, -1.1)
@@ -437,8 +355,8 @@ def boss_17(b):
     b.row(-0.8, 3.6, 3, 1.1)
     _, (far, near) = b.hang(-5.2, 7.6, (-6.8, 10.6), (-1.6, 13.9))
     key(b, -3.0, 6.4)
-    return b, ("The roller's arm bats one ball into the crate under the gold pin; the V ball, on its inner rope, "
-               "sweeps the high shelf through the key."), [cut(b, bat_rope, 40), cut(b, far, 120)]
+    return b, ("One ball rolls down into the crate under the gold pin, which never sets it off; the V ball, on its "
+               "inner rope, sweeps the high shelf through the key."), [cut(b, bat_rope, 60), cut(b, far, 120)]
 
 
 def boss_18(b):
@@ -455,7 +373,8 @@ def boss_18(b):
     key(b, 4.0, 6.9)
     lucky(b, -3.0, 9.6)
     return b, ("The slide's ball topples the block into the floor pins; the V ball swings through the key across "
-               "the high shelf, and a player who lets it go at the top of its swing throws it through the lucky box."), [
+               "the high shelf, and a player who lets it go at the top of its swing throws it through the lucky box "
+               "[side: LuckyBox]."), [
         cut(b, roll_rope, 60), cut(b, far, 100)]
 
 
@@ -487,7 +406,7 @@ def boss_20(b):
     fall_rope = b.rope((-6.0, 13.9), faller)
     key(b, -6.0, 4.0)
     pieces.place(b, "QAddForceMenu", "QAddForceMenu", -6.0, FLOOR + 1.6, fields={"dir": [110, 0, 0]})
-    b.row(-3.6, FLOOR, 2, 1.1)
+    b.row(-4.6, FLOOR, 2, 0.9)
     roller = b.ball_over(slide, 4.4)
     roll_rope = b.rope((4.4, 13.6), roller)
     return b, ("The table's pins are frozen: the long fall through the key and the cross must end first (the zone "
@@ -516,57 +435,55 @@ def boss_21(b):
 
 def boss_22(b):
     b.stage()
-    pieces.place(b, "Spring", "Spring", 4.6, FLOOR + 0.3, angle=30, fields={"springFroce": 160})
-    jumper = b.ball(4.6, -3.0)
-    jump_rope = b.rope((4.6, 13.2), jumper)
-    b.table("Shelf", -8.3, -3.0, 0.0)
-    hinge, plank = small.wood_box(b, -5.6, 0.0)
-    b.row(hinge + 0.5, plank, 3, 0.9)
-    b.row(-2.0, FLOOR, 1)
-    key(b, 2.0, 1.0)
-    _, (far, near) = b.hang(1.6, 8.8, (-2.0, 13.9), (7.4, 11.6))
-    b.shelf("High", 5.6, 8.3, 2.4)
-    b.row(6.4, 2.4, 2, 1.2)
-    return b, ("The spring throws one ball through the key into the wood box, whose plank drops its pins on the "
-               "one below; the V ball sweeps the right shelf only on its right rope."), [
-        cut(b, jump_rope, 60), cut(b, far, 120)]
+    pieces.place(b, "Puncher", "Puncher", 6.8, FLOOR + 1.0, angle=180)
+    punched = b.ball(4.4, 2.0)
+    punch_rope = b.rope((4.4, 13.2), punched)
+    tnt(b, 1.0, FLOOR)
+    b.pin(1.0, FLOOR + pieces.TNT_SIZE, template="Pieces/GoldPin")
+    b.row(-0.5, FLOOR, 2, -1.0)
+    b.shelf("High", -3.8, 0.2, 3.8)
+    for x in (-3.0, -1.9, -0.8):
+        b.pin(x, 3.8, template="Pieces/GoldPin")
+    _, (far, near) = b.hang(-5.4, 8.4, (-7.6, 12.0), (-1.8, 13.9))
+    key(b, -3.2, 7.3)
+    return b, ("Drop one ball before the fist: the punch drives it into the crate under a gold pin; the V ball "
+               "sweeps the high shelf's gold pins through the key only on its inner rope, and gold pins falling on "
+               "the crate never set it off."), [
+        cut(b, punch_rope, 60), cut(b, far, 120)]
 
 
 def boss_23(b):
     b.flag("isLuckBoxLevel")
     b.stage()
-    pieces.place(b, "Roller", "Roller", -3.0, -2.5)
-    batted = b.ball(-5.0, 5.0)
-    bat_rope = b.rope((-5.0, 13.4), batted)
-    b.row(1.2, FLOOR, 4, 1.1)
-    pieces.place(b, "Block", "Block", 3.8, 6.0)
-    pieces.place(b, "BlockDy", "BlockDy", 2.8, 6.0 + 0.25 + 0.4 + 0.01)
-    pieces.place(b, "LuckyBox", "LuckyBox", 2.4, 2.8)
-    b.table("Shelf", 4.8, 8.3, 0.6)
-    b.row(5.6, 0.6, 3, 1.1)
+    slide = b.ramp("Slide", (-8.3, 0.0), (-3.4, FLOOR))
+    batted = b.ball_over(slide, -7.0)
+    bat_rope = b.rope((-7.0, 13.4), batted)
+    b.row(1.0, FLOOR, 4, 1.0)
+    pieces.place(b, "Block", "Block", -3.4, 8.4)
+    pieces.place(b, "BlockDy", "BlockDy", -4.2, 8.4 + 0.25 + 0.4 + 0.01)
+    pieces.place(b, "LuckyBox", "LuckyBox", -4.6, 4.6)
+    b.table("Shelf", 4.8, 8.3, 3.0)
+    b.row(5.6, 3.0, 3, 1.1)
     _, (far, near) = b.hang(1.0, 10.6, (-2.4, 13.9), (7.6, 13.4))
     key(b, 6.2, 4.6)
-    return b, ("The roller bats one ball into the floor pins; the V ball on its right rope sweeps the shelf "
-               "through the key, and a player who cuts it to knock the block first sends the catcher through the "
-               "lucky box."), [cut(b, bat_rope, 40), cut(b, far, 120)]
+    return b, ("One ball rolls into the floor pins; the V ball on its right rope sweeps the shelf through the key, "
+               "and a player who first swings it left into the block sends the catcher through the lucky box "
+               "[side: LuckyBox, Block, BlockDy]."), [cut(b, bat_rope, 60), cut(b, far, 120)]
 
 
 def boss_24(b):
-    b.flag("isBlastAllTNT")
     b.stage()
-    b.table("Table", 1.4, 7.6, -2.0)
-    tnt(b, 3.0, -2.0)
-    b.pin(4.6, -2.0, template="Pieces/KingTarget")
-    b.row(6.2, -2.0, 1)
-    tnt(b, -6.6, FLOOR)
-    b.row(-5.2, FLOOR, 2, 1.0)
+    b.table("Table", 0.6, 7.6, -2.0)
+    tnt(b, 1.8, -2.0)
+    b.pin(3.4, -2.0, template="Pieces/KingTarget")
+    b.row(4.8, -2.0, 3, 1.0)
     b.shelf("High", -4.4, -0.8, 4.0)
     b.row(-3.6, 4.0, 3, 1.1)
     _, (far, near) = b.hang(1.8, 9.4, (6.0, 13.2), (-2.6, 13.9))
     key(b, -0.8, 7.6)
-    return b, ("The king pin falls only to a blast: swing the V ball on its left rope through the key across the "
-               "high shelf and down onto the floor crate, and every crate goes up, the king's too."), [
-        cut(b, far, 60), cut(b, near, 210, 0.5, check=False)]
+    return b, ("The king pin falls only to a blast: let the V ball go on its right rope, through the key across "
+               "the high shelf, then cut it loose as it swings back over the crate beside the king [timing]."), [
+        cut(b, far, 60), cut(b, near, 360, 0.5, check=False)]
 
 
 def boss_25(b):
@@ -622,63 +539,7 @@ def boss_26(b):
         cut(b, shot_rope, 60), cut(b, far, 100)]
 
 
-def set_piece(make, idea, keys=(), lucky=None, cannon=None):
-    """A boss built on a small machine: the keys on its solving path, a lucky
-    box off it, a cannon firing on its own."""
-    def make_boss(b):
-        b, _, swipes = make(b)
-        where = keys
-        if where == "under":
-            # Where the first ball falls, a little below where it hangs.
-            first = next(c for c in b.root.children if c.name.startswith("Ball"))
-            where = [(first.position[0], first.position[1] - 3.0)]
-        for x, y in where:
-            key(b, x, y)
-        if lucky:
-            b.flag("isLuckBoxLevel")
-            pieces.place(b, "LuckyBox", "LuckyBox", lucky[0], lucky[1])
-        if cannon:
-            (bx, by), (mx, my), direction, force = cannon
-            b.cannon((bx, by), (mx, my))
-            b.throw((mx, my), direction, force, 2, 3.0)
-        return b, idea, swipes
-    make_boss.__name__ = "boss_" + make.__name__
-    return make_boss
-
-
-M = mirrored
-S = set_piece
-# The set pieces that replace the older bosses, landed a few at a time: the
-# first READY of them ship, the older levels after them until their turn.
-NEW = [
+LEVELS = [
     boss_1, boss_2, boss_3, boss_4, boss_5, boss_6, boss_7, boss_8, boss_9, boss_10, boss_11, boss_12, boss_13, boss_14,
     boss_15, boss_16, boss_17, boss_18, boss_19, boss_20, boss_21, boss_22, boss_23, boss_24, boss_25, boss_26, boss_27,
 ]
-OLD = [None] * 9 + [
-    M(old_boss_1, "The V swing onto the shelf on the left, through the key, while the cannon fires from the right."),
-    S(small.small_spring_v, "The V over the spring: the low table first, then the spring throws the ball through "
-      "the key to the shelf.", keys=[(2.6, 5.0)]),
-    M(old_boss_2, "The ball rolls from the right over the key into the TNT; the swing on the left still waits."),
-    S(small.small_balloon, "A boss without a ball: the balloon on the wind is all it takes, no key to win."),
-    M(old_boss_3, "The spring from the right jumps the ball through the key; the small rope is a side goal."),
-    S(small.small_block_x_two, "Two balls and one cross; the key rides the slide of the ball that wakes the pins.",
-      keys=[(5.0, FLOOR + 2.4)]),
-    M(old_boss_4, "Every TNT blows with the first: the swing goes left through the key into the shelf's crate."),
-    S(small.small_wood_mini, "The mini ball breaks every wood box; the key waits in the ball's fall.",
-      keys="under", lucky=(-6.0, 6.0)),
-    M(old_boss_5, "Two machines from the right: the fist punches a ball through the key and the block."),
-    S(small.small_car, "The car on the slope, a key in the ball's fall, the pins at the foot.", keys="under"),
-    M(old_boss_6, "The frozen pins on the left wake when a ball passes the cross; the swing takes the shelf."),
-    S(small.small_gold_table, "The gold pin on the crate; roll the ball through the key into the pins.",
-      keys=[(-4.6, 3.0)], lucky=(6.0, 6.0)),
-    S(small.small_wood, "The wood box and its plank of pins, with a key in the ball's fall.", keys="under"),
-    S(small.small_roller, "The roller's arm bats the ball through the key into the pins.", keys="under"),
-    S(small.small_spring_box, "The spring crate bounces the ball through the key onto the shelf.", keys="under",
-      lucky=(-6.0, 6.0)),
-    S(small.small_block_dy, "The catcher rides the block down through the lucky box; a key in the ball's fall.",
-      keys="under"),
-    S(small.small_circle_swing, "Through the ring and the key, then let go onto the shelf.", keys=[(2.0, 6.6)]),
-    S(small.small_lucky_v, "The last boss: swing through the lucky box and the key to the pins.", keys=[(4.6, 3.4)]),
-]
-READY = 27
-LEVELS = NEW[:READY] + OLD[READY:]
