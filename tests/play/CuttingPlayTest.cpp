@@ -176,7 +176,8 @@ TEST_F(CuttingPlayTest, NextOnTheBossScreenLeavesTheNewLevelsRopeWhole) {
   record.BossId(1);
   StartGameScene();
   ASSERT_EQ(lm()->nowLevelPath, "Level/Boss/1");
-  PlayScript("60 swipe 145.5 9.5 147.5 12.8 10");  // the cut that passes it
+  // The two cuts that pass it: the ball over the hole first, then the slide's.
+  PlayScript("60 swipe 145.95 9.85 148.75 9.85 10\n160 swipe 143 8.43 145.8 8.43 10");
   ASSERT_TRUE(RunUntil([] { return levelDone(); }, 60 * 8)) << Describe(level());
   Frames(120);  // the coins have landed
   PressLater("nextLevelBtn", 1);

@@ -103,12 +103,12 @@ def reward_4(b):
     tnt(b, -5.2, FLOOR)
     b.row(-6.6, FLOOR, 1)
     b.row(-3.8, FLOOR, 1)
-    tnt(b, 0.0, FLOOR)
-    b.row(-1.3, FLOOR, 1)
-    b.row(1.3, FLOOR, 1)
-    b.table("Right", 3.2, 8.3, 0.0)
-    b.row(3.8, 0.0, 4, 1.0)
-    return b, "Let the swing go over the crate and every crate pays; the second try, at the other end, the table.", [
+    b.shelf("Ledge", -8.3, -6.4, 1.6)
+    tnt(b, -7.6, 1.6)
+    b.row(-2.4, FLOOR, 1)
+    b.table("Right", 2.6, 8.3, -2.0)
+    b.row(3.5, -2.0, 4, 0.8)
+    return b, "Let the swing go over the crate and both crates pay; the second try, at the other end, the table.", [
         Swipe(60, (-8.3, 9.5, -0.3, 9.5), [rope], 4, check=False),
         Swipe(300, (0.3, 9.5, 8.3, 9.5), [rope], 4, check=False)]
 
@@ -116,10 +116,10 @@ def reward_4(b):
 def reward_5(b):
     rope = pendulum(b)
     pieces.place(b, "Spring", "Spring", -5.2, FLOOR + 0.6, angle=-24, fields={"springFroce": 220})
-    b.table("High", 1.6, 8.3, 0.4)
-    b.row(2.6, 0.4, 5, 1.0)
-    b.row(4.4, FLOOR, 3, 1.0)
-    return b, "A spring under one end of the swing throws the ball along the high table; the other end rains on the floor.", [
+    b.row(-3.2, FLOOR, 5, 0.9)
+    b.table("Right", 3.0, 8.3, -1.0)
+    b.row(4.25, -1.0, 3, 0.75)
+    return b, "A spring under one end of the swing throws the ball along five floor pins; the other end drops on the table.", [
         Swipe(60, (-8.3, 9.5, -0.3, 9.5), [rope], 4, check=False),
         Swipe(300, (0.3, 9.5, 8.3, 9.5), [rope], 4, check=False)]
 
@@ -137,11 +137,11 @@ def reward_6(b):
 
 def reward_7(b):
     left, right = two_rope(b, (0.0, 7.0), (-4.6, 13.8), (4.6, 13.8))
-    for x in (-5.0, -2.9, 2.9, 5.0):
-        pieces.place(b, "BlueCube", "BlueCube %g" % x, x, 4.2)
-    b.row(-6.2, FLOOR, 5, 0.85)
-    b.row(2.8, FLOOR, 5, 0.85)
-    return b, "Four blue cubes hang over two rows of pins: each rope of the swing sends it through the two on one side.", [
+    for x in (-3.4, 3.4):
+        pieces.place(b, "BlueCube", "BlueCube %g" % x, x, 4.4)
+    b.row(-4.7, FLOOR, 4, 0.85)
+    b.row(2.15, FLOOR, 4, 0.85)
+    return b, "Two blue cubes hang over two rows of pins: each rope of the swing knocks the cube on its side down on its row.", [
         cut(b, left, 60), cut(b, right, 300, 0.5, check=False)]
 
 

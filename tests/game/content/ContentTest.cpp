@@ -198,7 +198,9 @@ TEST_F(ContentTest, LevelsFollowTheLevelTree) {
       SceneObject* pin = pins->GetChild(i)->gameObject();
       SCOPED_TRACE(pin->name);
       EXPECT_EQ(pin->tag, "Target");
-      EXPECT_EQ(pin->name, "Target (" + std::to_string(i + 1) + ")");
+      // A king pin keeps its own name: the blast knows pins by either.
+      const std::string number = " (" + std::to_string(i + 1) + ")";
+      EXPECT_TRUE(pin->name == "Target" + number || pin->name == "KingTarget" + number) << pin->name;
       EXPECT_NE(pin->GetComponent<RigidBody>(), nullptr);
       EXPECT_TRUE(pin->GetComponents<Collider>().empty()) << "colliders sit on the pin's children";
       Transform* model = pin->transform()->GetChild(0);

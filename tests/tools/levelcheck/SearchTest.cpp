@@ -45,14 +45,14 @@ TEST_F(SearchTest, SingleSwipePlansReplayAsTheSearchPlayedThem) {
 }
 
 // A reward level ends after its second try whatever fell, and pays for the
-// pins down then: a plan is a walkthrough only when every pin is. This early
-// first cut swings the ball past most of the first group; the game ends the
-// level with 4 of its 14 pins down (more fall after the pass, unpaid).
+// pins down then: a plan is a walkthrough only when every pin is. Both tries
+// here let the swing go at the same end, over the group the first one took;
+// the game ends the level with 3 of its 6 pins down.
 TEST_F(SearchTest, ARewardLevelEndedWithFewPinsDownIsNoPass) {
-  const LevelId level{LevelType::Reward, 10};
+  const LevelId level{LevelType::Reward, 1};
   Plan plan;
-  plan.steps.push_back({61, AsPlayed({vec2(-0.949f, 12.46f), vec2(0.609f, 12.094f)}), {0}});
-  plan.steps.push_back({271, AsPlayed({vec2(-3.37f, 9.98f), vec2(-2.103f, 9.003f)}), {0}});
+  plan.steps.push_back({166, AsPlayed({vec2(0.3f, 9.5f), vec2(8.5f, 9.5f)}), {0}});
+  plan.steps.push_back({540, AsPlayed({vec2(0.3f, 9.5f), vec2(8.5f, 9.5f)}), {0}});
   auto sim = LevelSim::Start(level);
   ASSERT_NE(sim->level(), nullptr);
   ASSERT_TRUE(sim->Play(plan.Script()));
