@@ -622,14 +622,25 @@ TEST_F(ContentTest, EveryTextFitsItsBoxInBothLanguages) {
   scene.Tick(1.0f / 60);
   UIManager& ui = *UIManager::Instance;
   ASSERT_TRUE(ui.levelText);
-  ui.levelText->text = "关卡999";
   std::vector<Text*> texts = scene.FindAll<Text>(true);
   ASSERT_GT(texts.size(), 20u);
+  // Texts the game writes as it goes, in the box that shows them.
+  ASSERT_TRUE(ui.tootip && ui.tootip->msgTxt);
+  const std::vector<std::pair<Text*, std::string>> written = {
+      {ui.levelText, "关卡999"}, {ui.levelText, "奖励关卡"},         {ui.tootip->msgTxt, "暂无视频"},
+      {ui.tootip->msgTxt, "金币不足"}, {ui.tootip->msgTxt, "没过关，再试一次"}};
   int translated = 0;
   for (Language language : {Language::Chinese, Language::English}) {
     SCOPED_TRACE(Languages::Code(language));
     Languages::Choose(language);
     ui.ShowLanguage();
+    for (const auto& [text, chinese] : written) {
+      const std::string before = text->text;
+      text->text = chinese;
+      const std::string where = text->gameObject()->name + " \"" + text->shownText() + "\"";
+      EXPECT_LE(text->preferredSize().x, text->rectTransform()->rectSize().x + 0.5f) << where << " is wider than its box";
+      text->text = before;
+    }
     for (Text* t : texts) {
       const RectTransform* rt = t->rectTransform();
       if (!rt || t->text.empty() || t->gameObject()->name == "Label") continue;  // the host stand-in's own
