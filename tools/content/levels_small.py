@@ -6,15 +6,15 @@ import math
 
 import pieces
 from contentlib import Ref
-from levels import FLOOR, Swipe, cut, mirrored
+from levels import BALL_RADIUS, FLOOR, Swipe, cut, mirrored
 
 
 def small_1(b):
     b.stage()
-    slide = b.ramp("Slide", (-7.5, FLOOR + 3.0), (-1.0, FLOOR))
+    slide = b.ramp("Slide", (-7.5, FLOOR + 4.5), (-1.5, FLOOR))
     ball = b.ball_over(slide, -5.5)
     rope = b.rope((-5.5, 12.5), ball)
-    b.row(1.8, FLOOR, 3, 1.5)
+    b.row(-0.2, FLOOR, 3, 1.3)
     return b, "One ball on one long rope over a slide into three pins: any swipe across it wins.", [
         Swipe(60, (-8.3, 4.0, 8.3, 4.0), [rope], 14)]
 
@@ -95,20 +95,21 @@ def small_7(b):
 
 def small_8(b):
     b.stage()
-    slide = b.ramp("Slide", (-8.3, 6.5), (-3.0, 3.0))
-    b.shelf("Ledge", -3.0, 2.2, 3.0)
+    slide = b.ramp("Slide", (-8.3, 7.0), (-3.0, 3.0))
+    b.shelf("Ledge", -3.0, -0.4, 3.0)
     a = b.ball_over(slide, -7.1)
-    rest = b.ball(0.8, 3.0 + 1.1)
-    b.ramp("Chute", (2.2, 3.0), (4.6, -4.6))
+    rest = b.ball(-1.5, 3.0 + 1.1)
+    b.ramp("Chute", (-0.4, 3.0), (2.6, -5.0))
     ropes = [b.rope((-7.1, 13.0), a)]
-    b.row(5.6, FLOOR, 3, 1.1)
+    b.row(3.6, FLOOR, 3, 1.1)
     return b, "The ball on the ledge is free already: knock it down the chute with the one on the rope.", [
         cut(b, ropes[0], 60, 0.5)]
 
 
 def small_10(b):
     b.stage()
-    ball = b.ball(-3.5, 6.0)
+    # It starts out to the right: cut at once, it flies off to the left.
+    ball = b.ball(6.0, 6.6)
     rope = b.rope((1.5, 13.0), ball)
     b.root.components[1]["damping"] = 0.02
     b.cup("Pit", -1.2, 4.2, 3.0)
@@ -116,7 +117,7 @@ def small_10(b):
     b.row(5.6, -1.0, 3, 1.05)
     b.ramp("Guard", (-8.3, -1.5), (-5.0, FLOOR))
     return b, "A ball already swinging: let go as it rises to the right and it flies over the pit.", [
-        cut(b, rope, 64, 0.15, half=2.0, frames=4, check=False)]
+        cut(b, rope, 230, 0.15, half=2.0, frames=4, check=False)]
 
 
 
@@ -189,8 +190,8 @@ def small_three_one(b):
     b.table("Table", -3.0, 3.0, 0.5)
     balls = [b.ball(x, 6.0 - abs(x) * 0.3) for x in (-6.4, 0.0, 6.4)]
     ropes = [b.rope((-6.4, 12.5), balls[0]), b.rope((0.0, 13.0), balls[1]), b.rope((6.4, 12.5), balls[2])]
-    b.ramp("SlideLeft", (-8.3, 1.5), (-3.0, 0.5))
-    b.ramp("SlideRight", (8.3, 1.5), (3.0, 0.5))
+    b.ramp("SlideLeft", (-8.3, 2.6), (-3.0, 0.5))
+    b.ramp("SlideRight", (8.3, 2.6), (3.0, 0.5))
     b.row(-1.8, 0.5, 4, 1.2)
     return b, "Only the middle ball misses: cut the two outer ropes and leave the middle one.", [
         cut(b, ropes[0], 60, 0.5), cut(b, ropes[2], 100, 0.5)]
@@ -220,11 +221,13 @@ def small_throw_left(b):
 
 def small_long_drop(b):
     b.stage()
-    slide = b.ramp("Slide", (-8.3, -1.5), (-2.4, FLOOR))
-    ball = b.ball(-7.1, 10.0)
-    rope = b.rope((-7.1, 14.0), ball)
-    b.row(-1.2, FLOOR, 10, 0.9)
-    return b, "A short rope high up: the long drop gives the ball speed for a wall of ten pins.", [
+    slide = b.ramp("Slide", (-8.3, 0.5), (-2.4, FLOOR))
+    # The ball hangs just over the slide's top, on a rope long enough that a
+    # stroke a little above or below its middle still crosses it.
+    ball = b.ball_over(slide, -7.1)
+    rope = b.rope((-7.1, 12.5), ball)
+    b.row(-1.6, FLOOR, 10, 0.85)
+    return b, "A steep slide and a wall of ten pins: the ball's speed down it takes them all.", [
         cut(b, rope, 60, 0.5)]
 
 
@@ -251,11 +254,11 @@ def small_three_ropes(b):
 
 def small_zigzag(b):
     b.stage()
-    ball = b.ball(-6.8, 9.6)
-    rope = b.rope((-6.8, 13.6), ball)
-    b.ramp("Upper", (-8.3, 8.0), (3.4, 3.0))
-    b.ramp("Lower", (8.3, 1.2), (-2.4, FLOOR))
-    b.row(-3.6, FLOOR, 4, -1.2)
+    ball = b.ball(-4.0, 9.4)
+    rope = b.rope((-4.0, 13.6), ball)
+    b.ramp("Upper", (-6.0, 8.6), (2.4, 3.4))
+    b.ramp("Lower", (8.3, 1.4), (-0.6, FLOOR))
+    b.row(-1.7, FLOOR, 4, -1.1)
     return b, "A zigzag: right along the upper slide, back left along the lower one, into the pins.", [
         cut(b, rope, 60, 0.5)]
 
@@ -267,7 +270,7 @@ def small_twelve(b):
     left = b.ball_over(slide_left, -7.1)
     right = b.ball_over(slide_right, 7.1)
     ropes = [b.rope((-7.1, 13.8), left), b.rope((7.1, 13.8), right)]
-    b.row(-4.65, FLOOR, 12, 0.845)
+    b.row(-4.4, FLOOR, 12, 0.8)
     return b, "A wall of twelve pins, a ball at each end: one swipe sets both rolling inwards.", [
         Swipe(60, (-8.3, 8.0, 8.3, 8.0), ropes, 16)]
 
@@ -357,11 +360,11 @@ def small_spring(b):
 
 def small_block(b):
     b.stage()
-    slide = b.ramp("Slide", (8.0, FLOOR + 4.0), (3.0, FLOOR))
+    slide = b.ramp("Slide", (8.0, FLOOR + 5.0), (3.0, FLOOR))
     pieces.standing_block(b, 1.6, FLOOR)
-    ball = b.ball_over(slide, 6.5)
-    rope = b.rope((6.5, 13.4), ball)
-    b.row(-1.0, FLOOR, 4, -1.2)
+    ball = b.ball_over(slide, 5.6)
+    rope = b.rope((5.6, 13.4), ball)
+    b.row(-0.2, FLOOR, 3, -0.85)
     return b, "A block bars the way; a ball that hits it sets it loose and both roll on.", [cut(b, rope, 60, 0.5)]
 
 
@@ -407,13 +410,13 @@ def small_blue_cube(b):
 
 def small_block_x(b):
     b.stage()
-    b.ramp("Slide", (-8.0, FLOOR + 4.0), (-1.5, FLOOR))
-    ball = b.ball(-6.5, 4.0)
+    b.ramp("Slide", (-8.0, FLOOR + 5.2), (-1.5, FLOOR))
+    ball = b.ball(-6.5, 2.2)
     rope = b.rope((-6.5, 13.4), ball)
-    for x in (1.2, 2.4, 3.6, 4.8):
+    for x in (-0.6, 0.4, 1.4, 2.4):
         b.pin(x, FLOOR, frozen=True)
     bodies = [Ref(p, "RigidBody") for p in b.targets.children]
-    pieces.place(b, "Block_X", "Block_X", -6.5, 0.6, fields={"allBowlings": bodies})
+    pieces.place(b, "Block_X", "Block_X", -6.5, -0.6, fields={"allBowlings": bodies})
     return b, "Frozen pins do not fall: the ball must pass through the red cross first to wake them.", [
         cut(b, rope, 60, 0.5)]
 
@@ -457,10 +460,10 @@ def small_lucky(b):
     b.level["isLuckBoxLevel"] = True
     b.stage()
     pieces.place(b, "LuckyBox", "LuckyBox", 5.0, 0.0)
-    b.ramp("Slide", (8.0, FLOOR + 3.0), (2.0, FLOOR))
+    b.ramp("Slide", (8.0, FLOOR + 3.6), (2.0, FLOOR))
     ball = b.ball(5.0, 4.5)
     rope = b.rope((5.0, 13.4), ball)
-    b.row(-1.0, FLOOR, 3, -1.2)
+    b.row(0.9, FLOOR, 3, -1.1)
     return b, "A lucky box waits in the ball's fall: the ball takes it on its way to the pins.", [
         cut(b, rope, 60, 0.5)]
 
@@ -534,11 +537,13 @@ def small_puncher_v(b):
 
 def small_zone_up(b):
     b.stage()
-    pieces.place(b, "QAddForceMenu", "QAddForceMenu", -5.0, FLOOR + 1.6, fields={"dir": [40, 160, 0]})
-    ball = b.ball(-5.0, 5.0)
+    # The zone stands on the stage; the ball hangs low over it, so that the
+    # push throws it up in one arc onto the shelf.
+    pieces.place(b, "QAddForceMenu", "QAddForceMenu", -5.0, FLOOR + 1.2, fields={"dir": [60, 180, 0]})
+    ball = b.ball(-5.0, -0.6)
     rope = b.rope((-5.0, 13.4), ball)
-    b.table("Shelf", 0.0, 8.3, 2.0)
-    b.row(2.0, 2.0, 4, 1.2)
+    b.table("Shelf", 0.8, 8.3, -1.0)
+    b.row(2.4, -1.0, 4, 1.1)
     return b, "This zone pushes up, not sideways: the ball it throws lands on the high shelf.", [
         cut(b, rope, 60, 0.5)]
 
@@ -596,14 +601,12 @@ def small_lucky_v(b):
 
 def small_mini_balls(b):
     b.stage()
-    slide = b.ramp("Slide", (-8.3, 6.0), (-3.0, 2.0))
-    b.shelf("Ledge", -3.0, 2.0, 2.0)
-    ball = b.ball_over(slide, -7.0)
+    slide = b.ramp("Slide", (-8.3, FLOOR + 5.4), (-3.4, FLOOR))
+    ball = b.ball_over(slide, -7.0, gap=3.0)
     rope = b.rope((-7.0, 13.4), ball)
-    b.mini_balls([(-0.6, 2.7), (0.8, 2.7)])
-    b.ramp("Chute", (2.0, 2.0), (4.4, -4.0))
-    b.row(5.2, FLOOR, 3, 1.0)
-    return b, "Two mini balls wait on the ledge: the big ball drives them down the chute ahead of it.", [
+    b.mini_balls([(-1.6, FLOOR + 0.67), (-0.3, FLOOR + 0.67)])
+    b.row(0.75, FLOOR, 3, 0.8)
+    return b, "Two mini balls wait at the foot of the slide: the big ball drives them into the pins ahead of it.", [
         cut(b, rope, 60, 0.5)]
 
 
@@ -744,6 +747,29 @@ def small_level49(b):
         cut(b, rope, 60, 0.5)]
 
 
+def small_car_downhill(b):
+    b.stage()
+    # The slope runs down to the right, the way the car faces: it stands on
+    # its wheels, the ramp under them.
+    car, slope = car_on(b, (-8.3, FLOOR + 5.0), (-2.4, FLOOR), -6.4)
+    ball = b.ball(-6.4, -0.6)
+    rope = b.rope((-6.4, 13.0), ball)
+    b.row(-0.7, FLOOR, 4, 1.1)
+    return b, "A car waits on the slope: drop the ball on it and it rolls down into the pins.", [
+        cut(b, rope, 60, 0.5)]
+
+
+def small_king(b):
+    b.stage()
+    slide = b.ramp("Slide", (8.3, FLOOR + 3.8), (2.6, FLOOR))
+    ball = b.ball_over(slide, 6.9)
+    rope = b.rope((6.9, 13.4), ball)
+    b.pin(1.3, FLOOR, template="Pieces/KingTarget")
+    b.row(0.0, FLOOR, 3, -1.15)
+    return b, "The big gold king pin is a pin too, only heavier: roll the ball into it and it falls on the row behind.", [
+        cut(b, rope, 60, 0.5)]
+
+
 def wood_box(b, x, top):
     """A wood box standing on `top` with its hinged plank on its right; the plank's top."""
     pieces.place(b, "WoodBox", "WoodBox (%d)" % (1 + sum(c.name.startswith("WoodBox") for c in b.root.children)),
@@ -814,7 +840,7 @@ def small_heavy(b):
     b.balls += 1
     b.note(-7.0, 6.0, 1.15)
     rope = b.rope((-7.0, 13.4), ball)
-    b.row(-1.4, FLOOR, 8, 1.05)
+    b.row(-1.8, FLOOR, 8, 0.95)
     del slide
     return b, "This ball keeps its own heavy mass: one roll clears a row of eight.", [cut(b, rope, 60, 0.5)]
 
@@ -836,24 +862,188 @@ def late_ring(b):
         cut(b, rope, 60, 0.5)]
 
 
-# The order a player meets them: one rope; two ropes, one swipe; ropes apart;
-# which rope; order and timing (1-22). Then each piece alone, and soon with
-# another (23-48); the car level 49; from there, machines that one swipe does
-# not solve (two Vs, a swing then a drop, a throw at its moment) with a piece
-# in a new place between them, and a few mirror images of earlier machines.
-M = mirrored
-LEVELS = [
-    small_1, small_2, small_7, small_4, small_slide_table, small_3, small_5, small_long_drop, small_8, small_two_v,
-    small_three_one, small_v_low, small_knock_ledge, small_6, small_10, small_throw_left, small_three_ropes,
-    small_zigzag, small_twelve, small_knock_right, small_two_throws, small_two_pendulums,
-    # 23-48
-    small_tnt, small_spring, small_block, small_tnt_table, small_puncher, small_zone, small_gold_pin, small_blue_cube,
-    small_car, small_block_x, small_spring_box, small_wood, small_roller, small_balloon, small_lucky,
-    small_mini_balls, small_block_dy, small_tnt_chain, small_cannon_half, late_ring, small_heavy, small_wood_mini,
-    small_zone_up, small_cube_tnt, small_puncher_v, small_gold_table,
-    # 49
-    small_level49,
-    # 50-66: two ropes cut apart, a V swung first and dropped later, the throw; a breather between
-    small_tnt_v,
-]
+# ---------------------------------------------------------------- tuned for their place in 1-50
+#
+# Some machines above also stand in later levels built by other modules;
+# where their place here needed them faster or surer, the level here is its
+# own function and the one above stays as those levels know it.
 
+
+def small_spring_crate(b):
+    b.stage()
+    pieces.place(b, "SpringBox", "SpringBox", 6.0, FLOOR + 0.9,
+                 child_fields={"Spring#Spring": {"isFixed": True, "isNormal": False, "fixedDir": [-0.68, 0.73, 0],
+                                                 "springFroce": 148}})
+    ball = b.ball(6.0, -0.8)
+    rope = b.rope((6.0, 13.4), ball)
+    b.table("Shelf", -8.3, -2.6, 0.0)
+    b.row(-4.0, 0.0, 3, -1.3)
+    return b, "The crate with a spring on top bounces the ball over onto the shelf.", [cut(b, rope, 60, 0.5)]
+
+
+def small_wood_plank(b):
+    b.stage()
+    b.table("Table", -7.2, -3.0, 0.0)
+    hinge, plank = wood_box(b, -5.4, 0.0)
+    b.row(hinge + 0.7, plank, 3, 0.95)
+    ball = b.ball(-5.4, 6.0)
+    rope = b.rope((-5.4, 13.4), ball)
+    return b, "The pins stand on the wood box's plank: break the box and the plank swings down with them.", [
+        cut(b, rope, 60, 0.5)]
+
+
+def small_roller_arm(b):
+    b.stage()
+    pieces.place(b, "Roller", "Roller", 2.5, -2.5)
+    # The ball falls on the side where the arms sweep down towards the pins.
+    ball = b.ball(1.0, 3.0)
+    rope = b.rope((1.0, 13.4), ball)
+    b.row(-1.4, FLOOR, 4, -1.0)
+    return b, "The turning roller catches the falling ball and flings it at the pins, if an arm meets it.", [
+        cut(b, rope, 36, 0.5)]
+
+
+def small_balloon_wind(b):
+    b.level["windData"] = {"isWindLevel": True, "windDir": [-2.5, 0, 0]}
+    b.stage()
+    node = pieces.place(b, "Balloon", "Balloon", 3.2, 1.5)
+    tether = b.tether((3.2, FLOOR + 0.5), node)
+    # A beam overhead, where the balloon would go if the wind did not blow.
+    b.box("Beam", (3.2, 13.6), (5.0, 0.3), material_name="Metal", collider=False)
+    b.table("Shelf", -8.0, -0.5, 2.0)
+    b.row(-1.6, 2.0, 3, -1.2)
+    return b, "A balloon tied to the stage: cut it loose and the wind carries it through the pins.", [
+        cut(b, tether, 60, 0.5)]
+
+
+def small_catcher(b):
+    b.flag("isLuckBoxLevel")
+    b.stage()
+    pieces.place(b, "Block", "Block", 1.2, 1.0)
+    pieces.place(b, "BlockDy", "BlockDy", 0.2, 1.25 + 0.4 + 0.01)
+    pieces.place(b, "LuckyBox", "LuckyBox", -0.2, -2.2)
+    ball = b.ball(2.4, 5.0)
+    rope = b.rope((2.4, 13.4), ball)
+    b.row(3.0, FLOOR, 3, 1.0)
+    return b, "A catcher rides the block: the ball frees the block, the catcher falls through the lucky box and takes it.", [
+        cut(b, rope, 60, 0.5)]
+
+
+def small_punch_block(b):
+    b.stage()
+    pieces.place(b, "Puncher", "Puncher", -6.0, FLOOR + 1.2)
+    b.shelf("Step", -7.2, -4.6, FLOOR + 0.4)
+    ball = b.ball(-3.6, -2.0)
+    rope = b.rope((-3.6, 13.4), ball)
+    tnt(b, -0.4, FLOOR)
+    b.block("Wall", 0.8, 1.3, FLOOR + 1.8)
+    b.row(2.4, FLOOR, 4, 1.0)
+    return b, "The ball cannot roll over the wall; punched into the TNT, its blast clears the pins behind it.", [
+        cut(b, rope, 60, 0.5)]
+
+
+# ---------------------------------------------------------------- a V that must swing
+#
+# From Small/34 on a piece waits where only a swing reaches it: the ball hangs
+# in a V over a pit, the far rope cut swings it on the near one into the
+# piece, and cutting both drops it into the pit.
+
+
+def v_swing(b, ball, near, far, pit):
+    """A ball at `ball` in a V over the cup `pit` (left, right); returns the
+    far rope, the near rope and where on its swing about `near` the ball's
+    centre is at a given x."""
+    b.stage()
+    _, (far_rope, near_rope) = b.hang(ball[0], ball[1], far, near)
+    b.cup("Pit", pit[0], pit[1])
+    r = math.hypot(ball[0] - near[0], ball[1] + BALL_RADIUS - near[1]) + BALL_RADIUS
+
+    def arc(x):
+        return near[1] - math.sqrt(r * r - (x - near[0]) ** 2)
+    return far_rope, near_rope, arc
+
+
+def small_tnt_swing(b):
+    far, near, arc = v_swing(b, (-4.6, 7.4), (0.6, 13.6), (-7.6, 12.2), (-6.6, -2.6))
+    # The TNT's left face where the swing's ball meets it.
+    x = 2.2 + BALL_RADIUS + pieces.TNT_SIZE / 2
+    top = arc(2.2) - pieces.TNT_SIZE / 2
+    b.table("Shelf", x - 0.8, 8.3, top)
+    tnt(b, x, top)
+    b.row(x + 1.6, top, 3, 1.1)
+    return b, "The TNT stands high on the shelf: only the swing reaches it, so cut the far rope and keep the near.", [
+        cut(b, far, 60, 0.5)]
+
+
+def small_gold_swing(b):
+    far, near, arc = v_swing(b, (4.4, 7.0), (-1.0, 13.6), (7.6, 12.4), (2.6, 6.4))
+    # The swing meets the gold pin on its crate at the pin's middle.
+    x = -3.6
+    base = arc(x) - 1.0 - pieces.TNT_SIZE
+    b.table("Shelf", -8.3, x + 0.8, base)
+    tnt(b, x, base)
+    b.pin(x, base + pieces.TNT_SIZE, template="Pieces/GoldPin")
+    b.row(x - 1.3, base, 3, -1.1)
+    return b, "The swing knocks the gold pin off its crate, and the gold pin never sets a TNT off: the ball must hit the crate.", [
+        cut(b, far, 60, 0.5)]
+
+
+def small_cube_swing(b):
+    far, near, arc = v_swing(b, (-4.0, 8.0), (1.4, 13.6), (-7.6, 12.6), (-6.0, -1.8))
+    # The frozen cube hangs where the swing rises; the pins stand under it.
+    x = 1.4 + 1.2  # the ball's swing ends against the cube
+    b.row(x - 0.2, FLOOR, 4, 0.9)
+    pieces.place(b, "BlueCube", "BlueCube", x, arc(1.4) - 0.2)
+    return b, "The blue cube hangs over the pins, out of the ball's fall: swing into it and it drops on them.", [
+        cut(b, far, 60, 0.5)]
+
+
+def small_king_swing(b):
+    far, near, arc = v_swing(b, (4.6, 7.6), (-0.8, 13.6), (7.6, 12.2), (2.8, 6.6))
+    # The king pin's head where the swing passes; the row at its feet.
+    x = -0.8 - 1.5  # the swing's ball meets the king's head just past the bottom
+    base = arc(x + 1.5) - pieces.KING_SCALE * 2.6 * 0.66
+    b.table("Shelf", -7.4, -1.2, base)
+    b.pin(x, base, template="Pieces/KingTarget")
+    b.row(-3.5, base, 3, -1.0)
+    return b, "The king pin stands high on its table: swing into its head and it topples onto the row behind it.", [
+        cut(b, far, 60, 0.5)]
+
+
+def small_car_swing(b):
+    b.flag("isLevel49")
+    far, near, arc = v_swing(b, (-1.2, 7.6), (3.4, 13.6), (-5.6, 12.8), (-2.8, 0.6))
+    car, slope = car_on(b, (-8.3, FLOOR + 2.6), (-6.0, FLOOR), -7.4)
+    b.level["Level49Car"] = Ref(car, "RigidBody")
+    b.row(-5.2, FLOOR, 2, 1.0)
+    # The shelf's pins stand where the swing passes its bottom.
+    top = arc(3.4) - 2.0
+    b.table("Shelf", 2.4, 6.4, top)
+    b.row(3.1, top, 3, 1.1)
+    return b, "Any first cut lets the car go, but only the far rope swings the ball to the shelf: cut that one alone.", [
+        cut(b, far, 60, 0.5)]
+
+
+# The order a player meets them. One rope, two ropes, which way it rolls;
+# then every piece alone, one level each, with a plain rope level between
+# (1-33): the first boss may use TNT, and by Small/33 every piece has been met.
+# From Small/34 on, machines that cutting everything does not solve: a V
+# that must swing, a throw at its moment, a piece used against its look.
+# After every boss (Small/3n+1) a breather.
+LEVELS = [
+    # 1-10
+    small_1, small_2, small_slide_table, small_tnt, small_4, small_spring, small_three_one, small_long_drop, small_block,
+    small_puncher,
+    # 11-20
+    small_3, small_zone, small_spring_choose, small_gold_pin, small_blue_cube, small_twelve, small_car_downhill, small_tnt_chain,
+    small_block_x, small_spring_crate,
+    # 21-30
+    small_wood_plank, small_7, small_roller_arm, small_mini_balls, small_balloon_wind, small_lucky,
+    small_cannon_half, small_wood_mini, small_catcher, small_cannon_block,
+    # 31-40
+    small_heavy, late_ring, small_king, small_v_low, small_tnt_swing, small_knock_ledge, small_two_v, small_6,
+    small_gold_swing, small_knock_right,
+    # 41-50
+    small_zone_up, small_10, small_three_ropes, small_punch_block, small_5, small_cube_swing, small_king_swing,
+    small_tnt_v, small_car_swing, small_two_pendulums,
+]
