@@ -5,7 +5,7 @@ timing; each piece comes alone first and is combined after."""
 import math
 
 import pieces
-from contentlib import Ref
+from contentlib import Node, Ref
 from levels import BALL_RADIUS, FLOOR, Swipe, cut, mirrored
 
 
@@ -350,7 +350,8 @@ def small_tnt_table(b):
 
 def small_spring(b):
     b.stage()
-    pieces.place(b, "Spring", "Spring", 5.6, FLOOR + 0.3, angle=30, fields={"springFroce": 160})
+    # Tilted, the spring's lower corner would sink into the stage at FLOOR + 0.3.
+    pieces.place(b, "Spring", "Spring", 5.6, FLOOR + 0.7, angle=30, fields={"springFroce": 135})
     ball = b.ball(5.6, -3.0)
     rope = b.rope((5.6, 13.4), ball)
     b.table("Shelf", -8.3, -2.6, 0.0)
@@ -360,11 +361,13 @@ def small_spring(b):
 
 def small_block(b):
     b.stage()
-    slide = b.ramp("Slide", (8.0, FLOOR + 5.0), (3.0, FLOOR))
-    pieces.standing_block(b, 1.6, FLOOR)
-    ball = b.ball_over(slide, 5.6)
-    rope = b.rope((5.6, 13.4), ball)
-    b.row(-0.2, FLOOR, 3, -0.85)
+    # Block and pins on a long table, the slide coming down onto it.
+    slide = b.ramp("Slide", (8.3, 3.5), (4.0, -1.5))
+    b.table("Table", -4.6, 4.0, -1.5)
+    pieces.standing_block(b, 2.8, -1.5)
+    ball = b.ball_over(slide, 6.8)
+    rope = b.rope((6.8, 13.4), ball)
+    b.row(1.0, -1.5, 3, -0.85)
     return b, "A block bars the way; a ball that hits it sets it loose and both roll on.", [cut(b, rope, 60, 0.5)]
 
 
@@ -496,13 +499,13 @@ def small_tnt_v(b):
 
 def small_spring_choose(b):
     b.stage()
-    pieces.place(b, "Spring", "Spring", -6.0, FLOOR + 0.3, angle=-30, fields={"springFroce": 160})
-    ball = b.ball(-6.0, -3.0)
-    rope = b.rope((-6.0, 13.4), ball)
-    b.table("Shelf", 2.6, 8.3, 0.0)
-    b.row(3.4, 0.0, 2, 1.2)
-    tnt(b, 6.0, 0.0)
-    b.row(7.4, 0.0, 1)
+    pieces.place(b, "Spring", "Spring", -3.4, FLOOR + 0.6, angle=-24, fields={"springFroce": 105})
+    ball = b.ball(-3.4, -2.2)
+    rope = b.rope((-3.4, 13.4), ball)
+    b.table("Shelf", 1.4, 8.3, -2.0)
+    b.row(1.9, -2.0, 1)
+    tnt(b, 3.1, -2.0)
+    b.row(4.4, -2.0, 3, 1.1)
     return b, "The spring lands the ball on the shelf's TNT; the blast takes the pins on both sides of it.", [
         cut(b, rope, 60, 0.5)]
 
@@ -619,7 +622,7 @@ def small_cannon_half(b):
     b.row(3.6, 1.0, 3, 1.2)
     ball = b.ball(4.8, 6.0)
     rope = b.rope((4.8, 13.4), ball)
-    return b, "A breather: the cannon takes the floor pins by itself; drop the ball on the table for the rest.", [
+    return b, "A breather: the cannon takes the floor pins by itself [idle: pin]; drop the ball on the table for the rest.", [
         cut(b, rope, 60, 0.5)]
 
 
@@ -881,14 +884,49 @@ def small_spring_crate(b):
     return b, "The crate with a spring on top bounces the ball over onto the shelf.", [cut(b, rope, 60, 0.5)]
 
 
+def wood_sweep(b, x, top):
+    """A wood box on a table whose top is `top`, and a lower table of pins
+    beside it that only the box's plank reaches: broken, the box lets the
+    plank swing down about its hinge through the pins' heads."""
+    b.table("BoxTable", x - 1.7, x + 1.2, top)
+    hinge, plank = wood_box(b, x, top)
+    # The pins' heads stand 2.2 under the plank and within its length of the
+    # hinge, where the falling plank meets them fast and sideways.
+    low = plank - 2.2 - 2.6
+    b.table("PinTable", hinge - 0.1, hinge + 2.6, low)
+    b.row(hinge + 0.5, low, 3, 0.72)
+
+
 def small_wood_plank(b):
     b.stage()
-    b.table("Table", -7.2, -3.0, 0.0)
-    hinge, plank = wood_box(b, -5.4, 0.0)
-    b.row(hinge + 0.7, plank, 3, 0.95)
-    ball = b.ball(-5.4, 6.0)
+    wood_sweep(b, -5.4, 0.0)
+    ball = b.ball(-5.4, 4.2)
     rope = b.rope((-5.4, 13.4), ball)
-    return b, "The pins stand on the wood box's plank: break the box and the plank swings down with them.", [
+    return b, "Break the wood box and its plank swings down through the pins beside it.", [
+        cut(b, rope, 60, 0.5)]
+
+
+def small_two_tables(b):
+    b.stage()
+    tnt(b, 0.0, FLOOR)
+    b.table("Left", -4.8, -1.4, -4.0)
+    b.row(-2.2, -4.0, 2, -1.1)
+    b.table("Right", 1.4, 4.8, -4.0)
+    b.row(2.2, -4.0, 2, 1.1)
+    ball = b.ball(0.0, 3.0)
+    rope = b.rope((0.0, 13.4), ball)
+    return b, "A breather: the ball drops between two tables onto the TNT, and the blast clears both.", [
+        cut(b, rope, 60, 0.5)]
+
+
+def small_wood_touch(b):
+    b.flag("isWoodAllCrashLevel")
+    b.stage()
+    wood_sweep(b, -6.4, 1.4)
+    wood_sweep(b, 1.4, -1.0)
+    ball = b.ball(1.4, 3.2)
+    rope = b.rope((1.4, 13.4), ball)
+    return b, "Here one broken wood box breaks them all: the ball breaks the near one and both planks sweep their pins.", [
         cut(b, rope, 60, 0.5)]
 
 
@@ -1024,6 +1062,36 @@ def small_car_swing(b):
         cut(b, far, 60, 0.5)]
 
 
+def small_heavy_swing(b):
+    b.flag("isUnUseDefaultMass")
+    b.stage()
+    ball = b.root.add(Node("Ball (1)", template="Pieces/Ball", position=(-2.6, 8.8, 0),
+                           overrides={".#RigidBody": {"mass": 40}}))
+    b.balls += 1
+    b.note(-2.6, 8.8, 1.15)
+    far, near = b.rope((-6.8, 13.2), ball), b.rope((2.6, 14.0), ball)
+    b.cup("Pit", -4.6, -0.6)
+    r = math.hypot(-2.6 - 2.6, 8.8 + BALL_RADIUS - 14.0) + BALL_RADIUS
+    top = 14.0 - r - 2.0
+    b.table("Shelf", 1.4, 8.3, top)
+    b.row(2.0, top, 6, 0.95)
+    return b, "The heavy ball in a V: let it swing and its weight carries it through a table of six pins.", [
+        cut(b, far, 60, 0.5)]
+
+
+def small_cross_swing(b):
+    far, near, arc = v_swing(b, (4.6, 7.6), (-0.6, 13.6), (7.6, 12.4), (2.8, 6.6))
+    top = arc(-0.6) - 2.0
+    b.table("Shelf", -5.0, -0.8, top)
+    for x in (-1.5, -2.5, -3.5):
+        b.pin(x, top, frozen=True)
+    bodies = [Ref(p, "RigidBody") for p in b.targets.children]
+    # The swing passes through the cross on its way down, waking the pins it then sweeps.
+    pieces.place(b, "Block_X", "Block_X", 1.6, arc(1.6), fields={"allBowlings": bodies})
+    return b, "The swing passes through the cross before it reaches the frozen pins: the straight drop wakes nothing.", [
+        cut(b, far, 60, 0.5)]
+
+
 # The order a player meets them. One rope, two ropes, which way it rolls;
 # then every piece alone, one level each, with a plain rope level between
 # (1-33): the first boss may use TNT, and by Small/33 every piece has been met.
@@ -1039,11 +1107,11 @@ LEVELS = [
     small_block_x, small_spring_crate,
     # 21-30
     small_wood_plank, small_7, small_roller_arm, small_mini_balls, small_balloon_wind, small_lucky,
-    small_cannon_half, small_wood_mini, small_catcher, small_cannon_block,
+    small_cannon_half, small_two_tables, small_catcher, small_cannon_block,
     # 31-40
     small_heavy, late_ring, small_king, small_v_low, small_tnt_swing, small_knock_ledge, small_two_v, small_6,
-    small_gold_swing, small_knock_right,
+    small_gold_swing, small_heavy_swing,
     # 41-50
     small_zone_up, small_10, small_three_ropes, small_punch_block, small_5, small_cube_swing, small_king_swing,
-    small_tnt_v, small_car_swing, small_two_pendulums,
+    small_cross_swing, small_car_swing, small_two_pendulums,
 ]
