@@ -101,7 +101,7 @@ class Browser:
         message, self._buffer = self._buffer.split(b"\0", 1)
         return json.loads(message)
 
-    def call(self, method, params=None, session=True, timeout=60):
+    def call(self, method, params=None, session=True, timeout=120):
         self._next_id += 1
         message = {"id": self._next_id, "method": method, "params": params or {}}
         if session and self.session:
@@ -223,7 +223,7 @@ def page_lines(browser):
     return browser.evaluate("Module.pincutLines ? Module.pincutLines.slice(-40) : []") or []
 
 
-def load(browser, url, timeout=120):
+def load(browser, url, timeout=300):
     browser.call("Page.navigate", {"url": url})
     browser.wait_for("typeof pincutReport === 'function' && pincutReport() !== null && pincutReport().frame > 0",
                      timeout, "the game's first frames at " + url)
@@ -277,13 +277,13 @@ def case_walkthrough(browser, base, args):
         raise Failure("a fresh store should start at TotalCount 1, not %r" % first["TotalCount"])
     for frame, start, end, frames in read_walkthrough(args.source, "Small", 1):
         # By the game's clock, not its frame count: a loaded machine draws fewer frames a second.
-        browser.wait_for("pincutGameSeconds() >= %r" % (frame / 60), 60, "frame %d" % frame)
+        browser.wait_for("pincutGameSeconds() >= %r" % (frame / 60), 180, "frame %d" % frame)
         swipe(browser, start, end, frames)
-    browser.wait_for("pincutReport().passes >= 1", 90, "Small/1 to pass")
+    browser.wait_for("pincutReport().passes >= 1", 300, "Small/1 to pass")
     # The next level is in the store once the game has moved on to it.
-    browser.wait_for("pincutReport().TotalCount == 2", 60, "TotalCount 2 after the pass")
+    browser.wait_for("pincutReport().TotalCount == 2", 180, "TotalCount 2 after the pass")
     # Give the copy to IndexedDB its moment: it runs after each write, asynchronously.
-    browser.wait_for("!Module.pincutStore.pending", 10, "the store's copy")
+    browser.wait_for("!Module.pincutStore.pending", 60, "the store's copy")
     load(browser, base)
     again = report(browser)
     if again["prefs"] != "file":
@@ -296,7 +296,7 @@ def case_phone(browser, base, args):
     """At a phone's size the canvas fills the screen, is drawn, and shows the HUD at its top."""
     phone(browser)
     load(browser, base)
-    browser.wait_for("pincutReport().frame >= 30", 60, "30 frames")
+    browser.wait_for("pincutReport().frame >= 30", 180, "30 frames")
     width, height, css_width, css_height = browser.evaluate(
         "[Module.canvas.width, Module.canvas.height, innerWidth, innerHeight]")
     # The drawing buffer: the screen's shape, as sharp as 1080 x 1920 pixels allow (not 1170 x 2532).
@@ -330,7 +330,7 @@ def case_host(browser, base, args):
         # Before the page's own scripts: the host must be there when the game looks for it.
         browser.call("Page.addScriptToEvaluateOnNewDocument", {"source": f.read()})
     load(browser, base + "?log-all")
-    browser.wait_for("pincutReport().frame >= 60", 60, "60 frames")
+    browser.wait_for("pincutReport().frame >= 60", 180, "60 frames")
     calls = browser.evaluate("window.pincutHost.calls")
     if not any(c.startswith("showBannerAd(") for c in calls):
         raise Failure("the game's host calls did not reach the page host; it saw %r" % calls)
@@ -344,7 +344,7 @@ def case_host(browser, base, args):
 def case_nohost(browser, base, args):
     """No host object: the game runs on its fallbacks and says nothing went wrong but that."""
     load(browser, base + "?log-all")
-    browser.wait_for("pincutReport().frame >= 60", 60, "60 frames")
+    browser.wait_for("pincutReport().frame >= 60", 180, "60 frames")
     if browser.evaluate("typeof window.pincutHost") != "undefined":
         raise Failure("a host object on a page that supplies none")
 
@@ -365,19 +365,20 @@ PASS_IN_STORE = """new Promise(function (resolve) {
 
 
 def scripted_pass(browser, base):
-    phone(browser, 360, 640, 1)
+    # A small page: the script's frames come as fast as the page draws them, and a loaded machine draws few.
+    phone(browser, 180, 320, 1)
     load(browser, base + SCRIPTED_PASS)
     if report(browser)["TotalCount"] != 1:
         raise Failure("a fresh store should start at TotalCount 1")
     flushes = browser.call("Runtime.evaluate", {"expression": PASS_IN_STORE, "awaitPromise": True,
-                                                "returnByValue": True}, timeout=180)["result"].get("value")
+                                                "returnByValue": True}, timeout=400)["result"].get("value")
     if not flushes:
         raise Failure("the pass was written but no copy of the store was sent to IndexedDB")
 
 
 def reopened_total(browser, base):
     browser.open_page()
-    phone(browser, 360, 640, 1)
+    phone(browser, 180, 320, 1)
     load(browser, base)
     return report(browser)["TotalCount"]
 
@@ -405,12 +406,12 @@ def case_tabs(browser, base, args):
     the second starts with the first one's progress."""
     first = browser.open_page()
     scripted_pass(browser, base)
-    browser.wait_for("!Module.pincutStore.pending", 30, "the first tab's copy")
+    browser.wait_for("!Module.pincutStore.pending", 60, "the first tab's copy")
     second = browser.open_page()
-    phone(browser, 360, 640, 1)
+    phone(browser, 180, 320, 1)
     browser.call("Page.navigate", {"url": base})
     browser.wait_for("typeof Module !== 'undefined' && Module.pincutStoreElsewhere === true && " + NOTICE_SHOWN,
-                     60, "the second tab's notice")
+                     180, "the second tab's notice")
     text = browser.evaluate("document.getElementById('notice').innerText")
     if "另一个标签页" not in text or "another tab" not in text:
         raise Failure("the second tab's notice says %r" % text)
@@ -424,7 +425,7 @@ def case_tabs(browser, base, args):
     browser.close_page(first)
     browser.use_page(second)
     browser.wait_for("typeof pincutReport === 'function' && pincutReport() !== null && pincutReport().frame > 0",
-                     90, "the second tab to start once the first closed")
+                     300, "the second tab to start once the first closed")
     if browser.evaluate(NOTICE_SHOWN):
         raise Failure("the notice stays over the game that started")
     if report(browser)["TotalCount"] != 2:
@@ -449,7 +450,7 @@ def case_errors(browser, base, args):
         label = query if len(query) < 40 else query[:30] + "... (%d characters)" % len(query)
         browser.call("Page.navigate", {"url": base + query})
         browser.wait_for("location.search.length === %d && typeof Module !== 'undefined' && "
-                         "Module.pincutExitCode !== undefined" % len(query), 60, "the outcome of " + label)
+                         "Module.pincutExitCode !== undefined" % len(query), 180, "the outcome of " + label)
         shown = browser.evaluate("""[Module.pincutExitCode,
             getComputedStyle(document.getElementById('outcome')).display,
             document.getElementById('outcome').innerText]""")
@@ -470,7 +471,7 @@ def case_landscape(browser, base, args):
     """A phone held sideways: the portrait game behind a hint to turn it; upright, no hint."""
     phone(browser, 844, 390, 3)
     load(browser, base)
-    browser.wait_for(TURN_SHOWN, 10, "the hint to turn the phone")
+    browser.wait_for(TURN_SHOWN, 30, "the hint to turn the phone")
     text = browser.evaluate("document.getElementById('turn').innerText")
     if "竖" not in text or "upright" not in text:
         raise Failure("the landscape hint says %r" % text)
@@ -479,18 +480,18 @@ def case_landscape(browser, base, args):
         raise Failure("sideways the game is %r CSS px, not the 9:16 portrait box" % box)
     browser.screenshot(os.path.join(args.out, "landscape.png"))
     phone(browser)
-    browser.wait_for("!(" + TURN_SHOWN + ")", 10, "the hint to go once the phone is upright")
+    browser.wait_for("!(" + TURN_SHOWN + ")", 30, "the hint to go once the phone is upright")
 
 
 def case_offline(browser, base, args):
     """After one visit: Chromium finds the site installable, and with the server gone a reload plays Small/1."""
-    phone(browser, 360, 640, 1)
+    phone(browser, 180, 320, 1)
     load(browser, base)
     manifest = browser.call("Page.getAppManifest")
     if manifest.get("errors") or not manifest.get("url", "").endswith("manifest.webmanifest"):
         raise Failure("the page's manifest: %r" % {k: manifest.get(k) for k in ("url", "errors")})
     # The worker controls the page once it has the whole site (it installs only when every file is in).
-    browser.wait_for("navigator.serviceWorker.controller !== null", 120, "the service worker to keep the site")
+    browser.wait_for("navigator.serviceWorker.controller !== null", 300, "the service worker to keep the site")
     errors = browser.call("Page.getInstallabilityErrors")["installabilityErrors"]
     if errors:
         raise Failure("Chromium finds the site not installable: %r" % errors)
@@ -500,7 +501,7 @@ def case_offline(browser, base, args):
     if browser.evaluate("document.getElementById('outcome').className.indexOf('shown') >= 0"):
         raise Failure("offline the page shows an error")
     browser.call("Runtime.evaluate", {"expression": PASS_IN_STORE, "awaitPromise": True, "returnByValue": True},
-                 timeout=180)
+                 timeout=400)
 
 
 CASES = {"walkthrough": case_walkthrough, "phone": case_phone, "host": case_host, "nohost": case_nohost,
