@@ -136,8 +136,12 @@ def load(assets):
             stem = os.path.splitext(os.path.basename(path))[0]
             if not stem.isdigit():
                 continue
-            with open(path, encoding="utf-8") as f:
-                levels["%s/%s" % (kind, stem)] = parts_of(json.load(f))
+            try:
+                with open(path, encoding="utf-8") as f:
+                    levels["%s/%s" % (kind, stem)] = parts_of(json.load(f))
+            except (OSError, ValueError, TypeError, KeyError, AttributeError, IndexError) as e:
+                # One broken file costs its own comparison, not the whole set's.
+                print("similarity: %s left out: %s" % (path, e), file=sys.stderr)
     return dict(sorted(levels.items(), key=lambda kv: level_key(kv[0])))
 
 

@@ -66,7 +66,10 @@ def run(levels):
         os.makedirs(os.path.join(assets, "Level", "Small"))
         for n, level in enumerate(levels, 1):
             with open(os.path.join(assets, "Level", "Small", "%d.json" % n), "w", encoding="utf-8") as f:
-                json.dump(level, f)
+                if isinstance(level, str):
+                    f.write(level)
+                else:
+                    json.dump(level, f)
         return similarity.compare(similarity.load(assets))
 
 
@@ -92,6 +95,12 @@ class Likeness(unittest.TestCase):
         self.assertEqual({result["Small/%d" % n]["familyOf"] for n in range(1, 7)}, {"Small/1"})
         self.assertEqual(result["Small/7"]["familyOf"], "Small/7")
         self.assertEqual(max(len(v) for v in families.values()), 6)
+
+    def test_a_broken_level_file_is_left_out_and_the_rest_compared(self):
+        b = base()
+        result, _ = run([b, "{not json", mirror(b), {"children": [{"name": "x", "position": "here"}]}])
+        self.assertEqual(sorted(result), ["Small/1", "Small/3"])
+        self.assertEqual(result["Small/1"]["mirrorOf"], "Small/3")
 
     def test_parts_of_a_level_are_placed_through_their_parents(self):
         parts = similarity.parts_of({"children": [
