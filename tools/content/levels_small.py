@@ -179,7 +179,7 @@ def small_two_v(b):
 
 
 def small_v_low(b):
-    ropes = v_choose(b, ball=(-1.0, 4.5), hooks=((-6.5, 13.0), (2.5, 13.5)), shelf=(3.6, 8.3, 0.8), pins=4,
+    ropes = v_choose(b, ball=(-1.0, 4.5), hooks=((-6.5, 13.0), (2.5, 13.5)), shelf=(2.0, 8.3, 0.8), pins=4,
                      pit=(-3.4, 1.4))
     return b, "A low V over a pit: cut the far rope so the ball sweeps the shelf on its way up.", [
         cut(b, ropes[0], 60, 0.5)]
@@ -383,7 +383,8 @@ def small_puncher(b):
 
 def small_zone(b):
     b.stage()
-    pieces.place(b, "QAddForceMenu", "QAddForceMenu", 5.0, FLOOR + 1.6, fields={"dir": [-110, 0, 0]})
+    # The zone stands on the stage, not a hair above it.
+    pieces.place(b, "QAddForceMenu", "QAddForceMenu", 5.0, FLOOR + 1.2, fields={"dir": [-110, 0, 0]})
     ball = b.ball(5.0, 4.0)
     rope = b.rope((5.0, 13.4), ball)
     b.row(-1.0, FLOOR, 4, -1.2)
@@ -1029,7 +1030,7 @@ def small_gold_swing(b):
 def small_cube_swing(b):
     far, near, arc = v_swing(b, (-4.0, 8.0), (1.4, 13.6), (-7.6, 12.6), (-6.0, -1.8))
     # The frozen cube hangs where the swing rises; the pins stand under it.
-    x = 1.4 + 1.2  # the ball's swing ends against the cube
+    x = 1.4 + 1.0  # the ball's swing ends against the cube
     b.row(x - 0.2, FLOOR, 4, 0.9)
     pieces.place(b, "BlueCube", "BlueCube", x, arc(1.4) - 0.2)
     return b, "The blue cube hangs over the pins, out of the ball's fall: swing into it and it drops on them.", [
