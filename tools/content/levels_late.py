@@ -1,15 +1,16 @@
-"""The later small levels: machines that no single swipe solves. Two balls
-each in its own V, whose outer ropes no straight stroke can cut together; a
-V that swings first and drops later; a throw let go at its moment. Each
-family below builds the machine, each level puts its own pieces on it."""
+"""The later small levels, Small/51-100: machines that no single swipe
+solves. Each level joins two or three small machines the player has met
+alone (a ball in a V that swings in when its far rope goes, a ball dropped
+on a piece, a swing let go at its moment), so that each rope has its turn:
+cutting everything at once drops the V's ball into its pit, and cutting in
+the wrong order spends a piece before its ball arrives."""
 
 import math
 
 import pieces
-from contentlib import Ref
-from levels import FLOOR, cut, mirrored
+from contentlib import Node, Ref
+from levels import FLOOR, Swipe, cut, mirrored
 import levels_small as small
-from levels_small import ring_fall
 
 HOOK_Y = 13.5
 
@@ -17,6 +18,94 @@ HOOK_Y = 13.5
 def tnt(b, x, y):
     count = 1 + sum(c.name.startswith("TNT") for c in b.root.children)
     return pieces.place(b, "TNT", "TNT (%d)" % count, x, y + pieces.TNT_SIZE / 2)
+
+
+def lowest(inner, ball, hook_y):
+    """The height of a V's ball centre at the bottom of its swing on the rope from `inner`."""
+    length = ((ball[0] - inner) ** 2 + (hook_y - ball[1] - 1.1) ** 2) ** 0.5
+    return hook_y - length - 1.1
+
+
+def path_y(inner, low, x, hook_y=HOOK_Y):
+    """The height of the swinging ball's centre over x on its rope from (inner, hook_y)."""
+    radius = hook_y - low
+    return hook_y - (radius ** 2 - (x - inner) ** 2) ** 0.5
+
+
+def v_station(b, inner, outer, ball, hook_y=HOOK_Y, pit=True, outer_y=None):
+    """A ball in a V: hooks at x `outer` and `inner` (signed: the V's side is
+    the outer hook's), the ball at `ball`. Cut the outer rope and it swings
+    in on the inner one; cut both and it drops into the pit under it. The
+    outer hook hangs lower (`outer_y`): cut the near rope first and the ball
+    only sways out over the pit.
+    Returns (outer rope, inner rope, the height of the swing's bottom)."""
+    if outer_y is None:
+        outer_y = hook_y - 2.0
+    _, (o, i) = b.hang(ball[0], ball[1], (outer, outer_y), (inner, hook_y))
+    if pit:
+        s = 1 if outer > 0 else -1
+        near = ball[0] - s * 1.45
+        left, right = sorted((near, s * 8.3))
+        b.cup("Pit" + ("Left" if s < 0 else "Right"), left, right, 2.2)
+    return o, i, lowest(inner, ball, hook_y)
+
+
+def swing_table(b, inner, low, count=3, gap=1.1, name="Table", width=(1.9, 1.7), drop=1.9):
+    """A table under a V's inner hook, its pins in the swing's path; the pins and the table's top."""
+    s = 1 if inner > 0 else -1
+    top = low - drop
+    left, right = sorted((inner - s * width[0], inner + s * width[1]))
+    b.table(name, left, right, top)
+    first = inner - gap * (count - 1) / 2
+    return b.row(first, top, count, gap), top
+
+
+def drop(b, x, ball_y, hook_y=13.4):
+    """A ball on one rope straight over x; its rope."""
+    ball = b.ball(x, ball_y)
+    return b.rope((x, hook_y), ball)
+
+
+def ring_fall(b, x, hook_y, ring_y, ring_hook):
+    """A ball on a rope straight over a ring on its fall; the rope."""
+    ball = b.ball(x, ring_y + 7.0)
+    rope = b.rope((x, hook_y), ball)
+    b.circle((x, ring_y), ring_hook, ball)
+    return rope
+
+
+def wood_box(b, x, top):
+    """A wood box standing on `top` with its hinged plank on its right; the plank's hinge x and top."""
+    pieces.place(b, "WoodBox", "WoodBox (%d)" % (1 + sum(c.name.startswith("WoodBox") for c in b.root.children)),
+                 x, top + pieces.WOOD_BOX / 2)
+    return x + pieces.WOOD_BOX / 2 + pieces.PLANK_GAP, top + pieces.WOOD_BOX - 0.15 + 0.14
+
+
+def car_on(b, top, bottom, x, name="Car"):
+    """A car standing upright on its wheels on the slope from `top` to `bottom`, at x."""
+    slope = b.ramp("Slope" + name[3:], top, bottom)
+    lift = pieces.WHEEL_RADIUS + 0.4 + 0.05
+    angle = math.degrees(math.atan2(bottom[1] - top[1], bottom[0] - top[0]))
+    if abs(angle) > 90:  # the slope drawn right to left: the car's up is still up
+        angle -= 180 if angle > 0 else -180
+    nx, ny = -math.sin(math.radians(angle)), math.cos(math.radians(angle))
+    return pieces.place(b, "Car", name, x + nx * lift, slope(x) + ny * lift, angle=angle), slope
+
+
+def frozen_row(b, x0, base_y, count, gap=1.1):
+    return [b.pin(x0 + i * gap, base_y, frozen=True) for i in range(count)]
+
+
+def cross(b, x, y, pins_, name="Block_X"):
+    return pieces.place(b, "Block_X", name, x, y, fields={"allBowlings": [Ref(p, "RigidBody") for p in pins_]})
+
+
+def heavy(b, x, y, mass=30):
+    """A ball that keeps its own mass (the level must say isUnUseDefaultMass)."""
+    b.balls += 1
+    b.note(x, y, 1.15)
+    return b.root.add(Node("Ball (%d)" % b.balls, template="Pieces/Ball", position=(x, y, 0),
+                           overrides={".#RigidBody": {"mass": mass}}))
 
 
 # ---------------------------------------------------------------- two Vs
@@ -517,17 +606,246 @@ def late_ring_tnt(b):
         cut(b, rope, 60, 0.5)]
 
 
+
+
+# ---------------------------------------------------------------- 51-66
+
+
+def late_v_tnt(b):
+    b.stage()
+    o, i, low = v_station(b, -2.8, -7.4, (-6.5, 4.2), 13.4)
+    swing_table(b, -2.8, low, 3, 1.1)
+    b.wall("Middle", 1.6, 3.0)
+    r = drop(b, 5.4, 2.2, 12.6)
+    tnt(b, 5.4, FLOOR)
+    b.row(3.6, FLOOR, 2, -1.0)
+    b.row(7.2, FLOOR, 1)
+    return b, "The V's far rope swings its ball through the table; the lone ball falls on the TNT: two ropes, and not the V's near one.", [
+        cut(b, o, 60, 0.5), cut(b, r, 110, 0.5)]
+
+
+def late_v_crate(b):
+    b.stage()
+    o, i, low = v_station(b, 2.6, 7.2, (6.4, 5.6), 13.4)
+    top = low - 0.9
+    b.table("Table", -1.8, 4.0, top)
+    tnt(b, 2.6, top)
+    b.row(1.2, top, 3, -1.1)
+    return b, "A breather: the far rope swings the ball into the TNT on the table, and its blast does the rest.", [
+        cut(b, o, 60, 0.5)]
+
+
+def late_v_cube(b):
+    b.stage()
+    o, i, low = v_station(b, 3.2, 7.4, (6.6, 3.8), 13.2)
+    swing_table(b, 3.2, low, 3, 1.0)
+    b.wall("Middle", 0.8, low)
+    pieces.place(b, "BlueCube", "BlueCube", -3.6, -2.0)
+    b.row(-4.4, FLOOR, 3, 0.8)
+    r = drop(b, -3.6, 2.0, 12.8)
+    return b, "The V swings its ball into the right table; the lone ball knocks the blue cube onto the left pins.", [
+        cut(b, o, 60, 0.5), cut(b, r, 150, 0.5)]
+
+
+def late_v_car(b):
+    b.stage()
+    car, slope = car_on(b, (8.3, FLOOR + 3.3), (2.0, FLOOR), 6.2)
+    r = drop(b, 6.2, 1.8, 12.8)
+    b.row(1.0, FLOOR, 2, -0.9)
+    o, i, low = v_station(b, -3.0, -7.2, (-6.2, 5.4), 13.6, pit=False)
+    b.cup("Pit", -8.3, -5.0, 2.2)
+    swing_table(b, -3.0, low, 2, 1.2, width=(1.4, 1.4))
+    return b, "The car rolls left into the floor pins when the ball lands on it; the V's far rope swings the other ball through the table.", [
+        cut(b, r, 60, 0.5), cut(b, o, 110, 0.5)]
+
+
+def late_v_mini(b):
+    b.stage()
+    o, i, low = v_station(b, 2.8, 7.0, (6.0, 4.8), 13.4)
+    top = low - 1.9
+    b.table("Table", -3.4, 4.4, top)
+    b.mini_balls([(2.0, top + 0.67)])
+    b.row(0.9, top, 3, -0.9)
+    return b, "A breather: the swing drives the mini ball along the table into the pins.", [cut(b, o, 60, 0.5)]
+
+
+def late_v_wood(b):
+    b.stage()
+    o, i, low = v_station(b, -3.0, -7.4, (-6.6, 4.0), 13.4)
+    swing_table(b, -3.0, low, 3, 1.0)
+    b.wall("Middle", 0.6, low - 1.0)
+    b.table("Crate", 1.8, 5.4, -1.0)
+    hinge, plank = wood_box(b, 3.4, -1.0)
+    b.row(hinge + 1.3, plank, 2, 0.9)
+    r = drop(b, 3.4, 5.0, 12.8)
+    return b, "Swing the V's ball through the left table; break the wood box on the right and its plank drops the last two.", [
+        cut(b, o, 60, 0.5), cut(b, r, 110, 0.5)]
+
+
+def late_v_cross(b):
+    b.stage()
+    o, i, low = v_station(b, -2.4, -7.2, (-6.4, 4.6), 13.6)
+    top = low - 1.9
+    b.table("Table", -1.6, 3.6, top)
+    pins_ = frozen_row(b, -0.4, top, 3, 1.1)
+    cross(b, -3.2, path_y(-2.4, low, -3.2, 13.6), pins_)
+    return b, "A breather: the pins are frozen until the swing passes the red cross, just before it reaches them.", [
+        cut(b, o, 60, 0.5)]
+
+
+def late_three_ropes(b):
+    b.stage()
+    _, (left, top_, right) = b.hang(1.0, 5.4, (-4.6, 13.2), (1.0, 13.8), (6.4, 12.2))
+    b.cup("Pit", -1.4, 3.4, 1.8)
+    b.table("Table", -8.3, -3.6, 1.4)
+    b.row(-6.6, 1.4, 3, 1.1)
+    return b, "Three ropes hold the ball over the pit: let the right one go, then the top one, and it swings onto the left table.", [
+        cut(b, right, 60, 0.5), cut(b, top_, 110, 0.5)]
+
+
+def late_v_zone(b):
+    b.stage()
+    o, i, low = v_station(b, 3.2, 7.4, (6.6, 4.0), 13.4)
+    swing_table(b, 3.2, low, 3, 1.0)
+    pieces.place(b, "QAddForceMenu", "QAddForceMenu", -6.2, FLOOR + 1.6, fields={"dir": [110, 0, 0]})
+    r = drop(b, -6.2, 3.0, 12.8)
+    b.row(-3.6, FLOOR, 3, 1.1)
+    return b, "The zone shoots the falling ball right into the floor pins; the V's far rope swings the other through the table.", [
+        cut(b, r, 60, 0.5), cut(b, o, 110, 0.5)]
+
+
+def late_v_block(b):
+    b.stage()
+    o, i, low = v_station(b, 3.4, 7.6, (6.8, 4.2), 13.4)
+    top = low - 1.9
+    b.table("Table", 0.8, 5.2, top)
+    b.pin(3.4, top, template="Pieces/KingTarget")
+    b.row(2.3, top, 1)
+    b.row(4.5, top, 1)
+    return b, "A breather: the king pin is heavy, but a full swing from the V still knocks it over with its two guards.", [
+        cut(b, o, 60, 0.5)]
+
+
+def late_v_car_tnt(b):
+    b.stage()
+    o, i, low = v_station(b, 3.0, 7.4, (6.6, 5.0), 13.6)
+    top = low - 0.9
+    b.table("Table", 1.2, 4.6, top)
+    tnt(b, 3.0, top)
+    b.row(1.8, top, 1)
+    b.row(4.2, top, 1)
+    car, slope = car_on(b, (-8.3, FLOOR + 3.0), (-3.0, FLOOR), -6.4)
+    r = drop(b, -6.4, 2.2, 12.8)
+    b.row(-1.8, FLOOR, 3, 1.1)
+    return b, "Drop the left ball on the car and it rolls into the floor pins; the V's far rope swings the other into the TNT.", [
+        cut(b, r, 60, 0.5), cut(b, o, 110, 0.5)]
+
+
+def late_v_gold(b):
+    b.stage()
+    o, i, low = v_station(b, 3.4, 7.6, (6.8, 4.4), 13.4)
+    crate = low - 0.3
+    b.table("Table", 2.0, 5.4, crate - pieces.TNT_SIZE)
+    tnt(b, 3.6, crate - pieces.TNT_SIZE)
+    b.pin(3.6, crate, template="Pieces/GoldPin")
+    b.row(2.4, crate - pieces.TNT_SIZE, 1)
+    b.wall("Middle", 0.4, crate - 2.0)
+    slide = b.ramp("Slide", (-8.3, FLOOR + 3.5), (-3.6, FLOOR))
+    r = b.rope((-7.0, 13.0), b.ball_over(slide, -7.0))
+    b.pin(-2.6, FLOOR, template="Pieces/KingTarget")
+    b.row(-1.4, FLOOR, 1)
+    return b, "The gold pin never sets its crate off: the V's ball must hit the crate; the left ball rolls down into the king pin.", [
+        cut(b, r, 60, 0.5), cut(b, o, 110, 0.5)]
+
+
+def late_balloon_high(b):
+    b.level["windData"] = {"isWindLevel": True, "windDir": [2.5, 0, 0]}
+    b.stage()
+    node = pieces.place(b, "Balloon", "Balloon", -6.0, -2.0)
+    tether = b.tether((-6.0, FLOOR + 0.5), node)
+    b.table("Shelf", 0.5, 8.0, 2.0)
+    b.row(2.2, 2.0, 3, 1.2)
+    ball = b.ball(6.8, 6.0)
+    rope = b.rope((6.8, 13.4), ball)
+    return b, "The balloon sails through the pins on the wind; a ball dropped on the shelf's far end finishes them.", [
+        Swipe(40, (-8.3, -4.5, -3.5, -4.5), [tether], 10), cut(b, rope, 100, 0.5)]
+
+
+def late_spring_v(b):
+    b.stage()
+    pieces.place(b, "Spring", "Spring", -0.2, FLOOR + 0.3, angle=-20, fields={"springFroce": 170})
+    _, (left, right) = b.hang(-0.2, 2.0, (-5.0, 13.0), (4.6, 13.4))
+    b.table("Shelf", 3.6, 8.3, 2.0)
+    b.row(4.6, 2.0, 3, 1.2)
+    b.table("Low", -8.3, -4.0, -1.0)
+    b.row(-7.4, -1.0, 2, 1.2)
+    return b, "The V holds the ball above a spring: swing it to the low table first, then drop it on the spring.", [
+        cut(b, right, 40, 0.5), cut(b, left, 282, 0.1, half=2.0, frames=4, check=False)]
+
+
+def late_zone_v(b):
+    b.stage()
+    _, (left, right) = b.hang(0.0, 6.0, (-5.0, 13.5), (5.0, 13.5))
+    pieces.place(b, "QAddForceMenu", "QAddForceMenu", 0.0, FLOOR + 1.6, fields={"dir": [120, 0, 0]})
+    b.row(3.0, FLOOR, 4, 1.1)
+    b.table("Shelf", -8.3, -4.4, 1.0)
+    b.row(-7.6, 1.0, 2, 1.2)
+    return b, "Swing left for the shelf first; then drop the ball straight into the zone that shoots it right.", [
+        cut(b, right, 40, 0.5), cut(b, left, 300, 0.1, half=2.0, frames=4, check=False)]
+
+
+def late_block_x_swing(b):
+    b.stage()
+    _, (far, near) = b.hang(-5.0, 9.0, (-7.0, 12.0), (2.0, 13.5))
+    for x in (5.2, 6.3, 7.4):
+        b.pin(x, 1.0, frozen=True)
+    b.table("Shelf", 4.6, 8.3, 1.0)
+    bodies = [Ref(p, "RigidBody") for p in b.targets.children]
+    pieces.place(b, "Block_X", "Block_X", 2.0, 4.6, fields={"allBowlings": bodies})
+    b.cup("Pit", -1.6, 1.4, 1.6)
+    return b, "The swing passes the cross and wakes the pins; let go on the way up to land among them.", [
+        cut(b, far, 60, 0.5), cut(b, near, 150, 0.1, half=2.0, frames=4, check=False)]
+
+
+def late_block_cube(b):
+    b.stage()
+    b.table("Table", -6.8, -0.6, -1.0)
+    tnt(b, -5.6, -1.0)
+    b.row(-4.0, -1.0, 3, 1.1)
+    r = drop(b, -5.6, 3.0, 12.6)
+    o, i, low = v_station(b, 4.2, 7.6, (7.0, 3.0), 13.8)
+    b.wall("Middle", 1.2, 4.6)
+    swing_table(b, 4.2, low, 2, 1.2, width=(1.8, 1.2))
+    return b, "The left ball sets off the table's TNT; the V's far rope swings the other through the high table on the right.", [
+        cut(b, o, 60, 0.4, half=0.9), cut(b, r, 130, 0.5)]
+
+
+def late_v_lucky(b):
+    b.flag("isLuckBoxLevel")
+    b.stage()
+    o, i, low = v_station(b, -3.4, -7.6, (-7.0, 4.6), 13.6)
+    swing_table(b, -3.4, low, 3, 1.0)
+    pieces.place(b, "LuckyBox", "LuckyBox", -4.8, path_y(-3.4, low, -4.8, 13.6) + 0.3)
+    b.wall("Middle", 1.0, low)
+    r = drop(b, 4.4, 3.0, 12.8)
+    b.pin(5.0, FLOOR, template="Pieces/KingTarget")
+    b.row(3.7, FLOOR, 1)
+    b.row(6.3, FLOOR, 1)
+    return b, "The V's swing takes the lucky box on its way to the table; the lone ball drops straight on the king pin.", [
+        cut(b, o, 60, 0.5), cut(b, r, 110, 0.5)]
+
+
 # 51-66: two ropes cut apart, a V swung first and dropped later, the throw; a breather between
 M = mirrored
 LEVELS = [
-    late_twin_tables, small.small_block_two, late_twin_cube, late_car_table, late_drop_cube,
-    small.small_balloon_high, late_twin_hoop, late_twin_mini, late_dy_ramp, late_twin_blocks, late_twin_tnt,
-    late_twin_block_cube, late_throw_box, late_ring_throw, late_twin_gold, small.small_spring_v,
+    late_v_tnt, late_v_crate, late_v_cube, late_v_car, late_v_mini,
+    late_v_lucky, late_v_wood, late_v_cross, late_three_ropes, late_v_zone, late_v_block,
+    late_v_car_tnt, late_throw_box, late_ring_throw, late_v_gold, late_block_cube,
     # 67-100: mostly two swipes or more, each at its moment or in its order
     late_zone_tnt, late_roller_tnt, late_twin_cross, late_twin_cross_gold,
-    late_twin_minis, small.small_zone_v,
+    late_twin_minis, late_zone_v,
     M(small.small_block_dy, "The catcher rides the block from the other side, down through the lucky box."),
-    late_twin_cube_tnt, late_twin_wood, small.small_block_x_swing, late_twin_block,
+    late_twin_cube_tnt, late_twin_wood, late_block_x_swing, late_twin_block,
     late_roller_low,
     M(small.small_balloon, "The wind blows right: cut the balloon loose and it sails through the pins."), late_twin_raised,
     M(small.small_two_pendulums, "The two pendulums, the other way round: each let go over its own pins."),
