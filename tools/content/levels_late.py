@@ -172,17 +172,6 @@ def late_v_king(b):
         cut(b, o, 60, 0.5)]
 
 
-def late_zone_v(b):
-    b.stage()
-    _, (left, right) = b.hang(0.0, 6.0, (-5.0, 13.5), (5.0, 13.5))
-    pieces.place(b, "QAddForceMenu", "QAddForceMenu", 0.0, FLOOR + 1.6, fields={"dir": [120, 0, 0]})
-    b.row(3.0, FLOOR, 4, 1.1)
-    b.table("Shelf", -8.3, -4.4, 1.0)
-    b.row(-7.6, 1.0, 2, 1.2)
-    return b, "Swing left for the shelf first; then drop the ball straight into the zone that shoots it right.", [
-        cut(b, right, 40, 0.5), cut(b, left, 300, 0.1, half=2.0, frames=4, check=False)]
-
-
 # ---------------------------------------------------------------- two machines side by side
 #
 # Each half of the stage holds one machine the player has met: a V that
@@ -364,8 +353,9 @@ OTHER_SAYS = {
 }
 
 
-def combo(v_piece, v_side, other, v=None, first="v", **where):
-    """A level of two machines: the V of kind `v_piece` on `v_side`, `other` on the other half."""
+def combo(v_piece, v_side, other, v=None, first="v", under=False, **where):
+    """A level of two machines: the V of kind `v_piece` on `v_side`, `other` on the other half
+    (`under`: a wall that would stand in the V's table stands under it, not beside it)."""
     v = v or V()
     sides = {1: "right", -1: "left"}
     idea = (V_SAYS[v_piece.__name__] % sides[v_side]) + "; " + (OTHER_SAYS[other.__name__] % sides[-v_side]) + "."
@@ -376,7 +366,19 @@ def combo(v_piece, v_side, other, v=None, first="v", **where):
         o, low = v_piece(b, v_side, v)
         r = other(b, -v_side, **where)
         # The car's pins fall towards the middle: there the wall stands back on the V's side.
-        b.wall("Middle", v_side * 0.9 if other is st_drop_car else 0.0, max(low - 1.0, where.get("floor", FLOOR) + 2.0))
+        x = v_side * 0.9 if other is st_drop_car else 0.0
+        top = max(low - 1.0, where.get("floor", FLOOR) + 2.0)
+        table = next(n for n in b.root.children if n.name == "Table" + side_name(v_side))
+        near = table.position[0] - v_side * table.scale[0] / 2  # the table's end nearer the middle
+        if (x - near) * v_side > -0.6:
+            # The wall would stand in the V's table: it stands beside the table's end, or under it.
+            beside = near - v_side * 0.4
+            pins_ = [p.position[0] for p in b.targets.children if p.position[0] * v_side < 0]
+            if not under and all(abs(px - beside) > 0.7 for px in pins_):
+                x = beside
+            else:
+                top = table.position[1] - table.scale[1] / 2
+        b.wall("Middle", x, top)
         ropes = [o, r] if first == "v" else [r, o]
         return b, idea, [lone_cut(b, ropes[0], 60), lone_cut(b, ropes[1], 110)]
     make.__name__ = "late_%s_%s_%s" % (v_piece.__name__[3:], "r" if v_side > 0 else "l", other.__name__[3:])
@@ -392,10 +394,10 @@ R, L = 1, -1
 LEVELS = [
     combo(st_v_table, L, st_drop_tnt, V(3.1, 6.2, 5.6, 5, 12.3, 10), c=4.9, floor=-4.6),  # 51
     late_v_crate,  # 52
-    combo(st_v_tnt, R, st_drop_zone, V(4.1, 7.3, 6.7, 3.4, 12.9, 10.7), c=5.9, floor=-4.6),  # 53
+    combo(st_v_king, R, st_drop_zone, V(4.2, 7.5, 7.1, 3.5, 12.7, 10.1), c=6.3, floor=FLOOR),  # 53
     combo(st_v_mini, L, st_slide_king, V(3, 6.3, 5.5, 3.1, 12.3, 11.1), c=6.8, floor=-4.6),  # 54
     late_v_mini,  # 55
-    combo(st_v_cross, R, st_drop_car, V(2.6, 7.6, 6.2, 6.4, 12.8, 11.3), c=6.4, rise=3.2, foot=2.8, first="other"),  # 56
+    combo(st_v_cross, R, st_drop_tnt, V(3, 7.6, 7, 3, 12.7, 10.8), c=5.6, floor=-4.6),  # 56
     combo(st_v_king, L, st_drop_tnt_table, V(3.3, 6.7, 6.4, 5.8, 13.4, 11.3), c=6.8, floor=FLOOR),  # 57
     late_v_cross,  # 58
     late_three_ropes,  # 59
@@ -411,10 +413,10 @@ LEVELS = [
     combo(st_v_gold, L, st_drop_car, V(3.8, 6.9, 6.7, 5, 13.5, 11.5), c=5.9, rise=3.9, foot=2.6, first="other"),  # 69
     combo(st_v_lucky, R, st_drop_tnt_table, V(2.9, 7.5, 7, 2.9, 12.6, 10.7), c=6.2, floor=FLOOR),  # 70
     combo(st_v_table, L, st_drop_car, V(3.3, 6.7, 6, 3.4, 13.3, 10.4), c=5.7, rise=3.2, foot=2.4, first="other"),  # 71
-    late_zone_v,  # 72
+    combo(st_v_lucky, L, st_slide_king, V(2.5, 6.6, 6.3, 5.1, 12.5, 9.9), c=7.2, floor=-5.8),  # 72
     combo(st_v_tnt, R, st_drop_tnt_table, V(2.7, 6.5, 5.6, 6, 12.8, 10.5), c=6.9, floor=FLOOR),  # 73
     combo(st_v_mini, R, st_drop_tnt, V(3.1, 7.3, 6.4, 5.7, 13.7, 12.4), c=6.5, floor=-4.6),  # 74
-    combo(st_v_cross, R, st_drop_wood, V(2.8, 6.9, 6.2, 5.6, 13.3, 11.9), c=3.3, floor=-5.8),  # 75
+    combo(st_v_cross, R, st_drop_cube, V(2.7, 7.2, 6.2, 6.6, 13.8, 12.4), c=5.5, floor=FLOOR, first="other"),  # 75
     combo(st_v_king, L, st_drop_tnt, V(4.2, 7.6, 7.1, 3.9, 13.3, 11.3), c=4.7, floor=-4.6),  # 76
     combo(st_v_gold, R, st_drop_zone, V(3, 6.7, 6.3, 5.5, 12.8, 10.1), c=6.3, floor=FLOOR),  # 77
     combo(st_v_lucky, L, st_slide_king, V(3, 7.6, 6.8, 6.8, 13.5, 11.6), c=6.5, floor=FLOOR),  # 78
@@ -423,18 +425,18 @@ LEVELS = [
     combo(st_v_mini, R, st_drop_car, V(4.1, 7.2, 6.9, 5.3, 12.8, 11.3), c=6.8, rise=4, foot=3.1, first="other"),  # 81
     combo(st_v_cross, L, st_drop_tnt_table, V(2.9, 7.5, 6.4, 4.6, 12.2, 10), c=6.9, floor=-5.8),  # 82
     combo(st_v_king, R, st_drop_cube, V(3, 7.5, 6.7, 6, 13.5, 11.4), c=4.1, floor=-5.8, first="other"),  # 83
-    combo(st_v_gold, L, st_drop_wood, V(4.4, 7.4, 6.9, 5.1, 13, 10.4), c=2.9, floor=-3.5),  # 84
+    combo(st_v_lucky, R, st_drop_tnt, V(2.7, 7.5, 7.1, 4.7, 13.4, 11.8), c=5.7, floor=-4.6),  # 84
     combo(st_v_lucky, R, st_drop_tnt, V(3.1, 7.5, 6.9, 4.6, 13.7, 10.7), c=6.3, floor=-5.8),  # 85
-    combo(st_v_table, L, st_drop_wood, V(3.4, 6.7, 6.2, 5.6, 12.5, 10.8), c=2.6, floor=FLOOR),  # 86
+    combo(st_v_table, R, st_slide_king, V(2.6, 6.3, 5.9, 3.9, 13, 10.9), c=6.7, floor=-5.8),  # 86
     combo(st_v_tnt, R, st_drop_tnt, V(4, 7.3, 6.8, 4.5, 12.7, 10.9), c=4.7, floor=FLOOR),  # 87
     combo(st_v_mini, L, st_drop_zone, V(3.2, 6.3, 5.6, 3.6, 13.4, 11.8), c=6.4, floor=-5.8),  # 88
-    combo(st_v_cross, R, st_slide_king, V(2.7, 7.3, 6.3, 4.7, 13.7, 11.7), c=6.7, floor=FLOOR),  # 89
+    combo(st_v_cross, R, st_slide_king, V(2.7, 7.3, 6.3, 4.7, 13.7, 11.7), c=6.7, floor=FLOOR, under=True),  # 89
     combo(st_v_king, L, st_drop_car, V(3.3, 6.8, 6.6, 6.6, 12.9, 11.5), c=5.5, rise=3.1, foot=2.5, first="other"),  # 90
     combo(st_v_gold, R, st_drop_tnt_table, V(2.6, 5.9, 5.6, 4.2, 12.9, 11.7), c=6, floor=-4.6),  # 91
     combo(st_v_lucky, L, st_drop_cube, V(2.9, 7.4, 6.6, 3.7, 13, 10.7), c=3.1, floor=-5.8, first="other"),  # 92
     combo(st_v_table, R, st_drop_tnt_table, V(4.1, 7.2, 6.6, 6.7, 13.6, 11.8), c=6.4, floor=-4.6),  # 93
     combo(st_v_gold, R, st_drop_cube, V(3.5, 6.6, 6.2, 4.9, 13.6, 11.3), c=5.4, floor=-4.6, first="other"),  # 94
-    combo(st_v_mini, R, st_drop_wood, V(3.5, 6.8, 6.4, 5.7, 12.5, 11.2), c=3.4, floor=-4.6),  # 95
+    combo(st_v_mini, R, st_drop_tnt_table, V(3.9, 7.3, 6.9, 5.1, 12.7, 10.3), c=5.9, floor=-5.8),  # 95
     combo(st_v_cross, L, st_drop_tnt, V(2.9, 7, 6.7, 4, 13.8, 11.6), c=4.7, floor=-5.8),  # 96
     combo(st_v_king, R, st_drop_zone, V(2.7, 7.6, 6.5, 2.9, 13.7, 11.5), c=6.3, floor=-5.8),  # 97
     combo(st_v_gold, L, st_slide_king, V(4.2, 7.6, 6.9, 4.6, 12.5, 10.4), c=7.2, floor=-5.8),  # 98
