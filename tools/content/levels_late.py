@@ -1,9 +1,10 @@
 """The later small levels, Small/51-100: machines that no single swipe
-solves. Each level joins two or three small machines the player has met
-alone (a ball in a V that swings in when its far rope goes, a ball dropped
-on a piece, a swing let go at its moment), so that each rope has its turn:
-cutting everything at once drops the V's ball into its pit, and cutting in
-the wrong order spends a piece before its ball arrives."""
+solves. Most join two machines the player has met alone, one on each half
+of the stage: a ball in a V that swings in when its far rope goes, and a
+ball dropped on a piece. Each rope has its turn: cut everything at once, or
+the V's near rope first, and the V's ball drops into its pit. The breathers
+after a boss are one V on its own; one level holds its ball on three ropes,
+one hooks it in a ring."""
 
 import math
 
@@ -389,8 +390,8 @@ R, L = 1, -1
 
 
 # 51-66: two ropes cut apart, a V swung first and dropped later, the throw; a breather between
-# Small/3n+1 follows Boss/n: 52, 55, 58, 61 and 64 are single machines, one swipe;
-# from 67 on every level is two machines, each with its own rope.
+# Small/3n+1 follows Boss/n: 52, 55, 58 and 61 are a single V, one swipe, and
+# 64 a ring; from 67 on every level is two machines, each with its own rope.
 LEVELS = [
     combo(st_v_table, L, st_drop_tnt, V(3.1, 6.2, 5.6, 5, 12.3, 10), c=4.9, floor=-4.6),  # 51
     late_v_crate,  # 52
