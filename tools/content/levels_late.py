@@ -330,6 +330,43 @@ def lone_cut(b, rope, frame):
     return cut(b, rope, frame, 0.5)
 
 
+EYE = (0.0, 11.2, -33.31)  # the camera, as levels.py tells
+
+
+def unshare_faces(b, gap=0.04):
+    """Walls and pits that happen to share a face with a table leg, a step or
+    another wall flicker where the camera sees it: such a wall moves a hair
+    off it (sideways, lower or thinner)."""
+    def bounds(n):
+        (x, y, _), (sx, sy, sz) = n.position, n.scale
+        return [(x - sx / 2, x + sx / 2), (y - sy / 2, y + sy / 2), (-sz / 2, sz / 2)]
+
+    boxes = [n for n in b.root.children if n.scale and n.position and not (n.euler or (0, 0, 0))[2] and n.name != "Floor"
+             and any(c.get("type") == "BoxCollider" for c in n.components if isinstance(c, dict))]
+    for wall in [n for n in boxes if n.name == "Middle" or n.name.startswith("Pit")]:
+        for other in boxes:
+            if other is wall:
+                continue
+            a, o = bounds(wall), bounds(other)
+            for axis in range(3):
+                for side in range(2):
+                    if abs(a[axis][side] - o[axis][side]) > 1e-3:
+                        continue
+                    if (EYE[axis] - a[axis][side]) * (1 if side else -1) <= 0:
+                        continue  # a face turned away from the camera is never drawn
+                    if not all(min(a[k][1], o[k][1]) - max(a[k][0], o[k][0]) > 1e-3 for k in range(3) if k != axis):
+                        continue
+                    x, y, z = wall.position
+                    sx, sy, sz = wall.scale
+                    if axis == 0:
+                        wall.position = (x + (gap if side else -gap), y, z)
+                    elif axis == 1:
+                        wall.position, wall.scale = (x, y - gap / 2, z), (sx, sy - gap, sz)
+                    else:
+                        wall.scale = (sx, sy, sz - 2 * gap)
+                    a = bounds(wall)
+
+
 def side_name(s):
     return "Right" if s > 0 else "Left"
 
@@ -380,6 +417,7 @@ def combo(v_piece, v_side, other, v=None, first="v", under=False, **where):
             else:
                 top = table.position[1] - table.scale[1] / 2
         b.wall("Middle", x, top)
+        unshare_faces(b)
         ropes = [o, r] if first == "v" else [r, o]
         return b, idea, [lone_cut(b, ropes[0], 60), lone_cut(b, ropes[1], 110)]
     make.__name__ = "late_%s_%s_%s" % (v_piece.__name__[3:], "r" if v_side > 0 else "l", other.__name__[3:])
