@@ -251,7 +251,7 @@ void GlRenderer::DrawLitMesh(const std::shared_ptr<const Mesh>& mesh, const Mate
     record_->Add(mesh.get());
     record_->Add(mesh ? mesh->revision() : 0);
     RecordMaterial(*record_, material);
-    record_->AddPose(localToWorld);
+    record_->AddPose(localToWorld, UnseenMove(vec3(localToWorld[3])));
     record_->Add(twist_);
     return;
   }

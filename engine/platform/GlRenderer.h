@@ -70,6 +70,9 @@ class GlRenderer : public RenderBackend {
   FrameRecord* recording() const { return record_; }
   // What ApplyMaterial hands the lit program, into `record`.
   void RecordMaterial(FrameRecord& record, const Material& m) const;
+  // How far a point at `world` may move and still look the same: an eighth
+  // of the pixel it is drawn in (0 without a camera).
+  float UnseenMove(const vec3& world) const { return PixelSizeAt(glm::length(world - cameraPosition_)) / 8; }
   // Strands per unit of length for the meshes drawn next (ropes); 0 for none.
   void SetTwist(float strandsPerUnit) { twist_ = strandsPerUnit; }
   // World units one pixel spans at `distance` in front of the camera (0 without a camera).

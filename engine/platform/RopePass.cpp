@@ -132,7 +132,7 @@ void RopePass::Draw(Scene& scene, GlRenderer& renderer) {
       if (FrameRecord* record = renderer.recording()) {
         // The tube is made anew every frame: what it is made from stands for it.
         record->Add(points_.size());
-        for (const vec3& p : points_) record->AddPosition(p);
+        for (const vec3& p : points_) record->AddPosition(p, renderer.UnseenMove(p));
         record->Add(radius);
         renderer.RecordMaterial(*record, *material);
       } else {

@@ -15,7 +15,7 @@ void RenderSystem::Render(Scene& scene) {
   if (skips_) {
     record_.Clear();
     const bool isKnown = backend_->Record(scene, list, record_);
-    if (isKnown && !isInvalid_ && record_ == lastDrawn_) {
+    if (isKnown && !isInvalid_ && record_.LooksLike(lastDrawn_)) {
       ++framesSkipped_;
       return;
     }

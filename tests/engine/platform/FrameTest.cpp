@@ -421,6 +421,21 @@ TEST_F(FrameTest, AnUnchangedFrameIsNotDrawnAndAnyChangeOnScreenIsDrawnOnce) {
   EXPECT_TRUE(frame()) << "the first frame";
   EXPECT_FALSE(frame()) << "nothing changed";
   EXPECT_FALSE(frame());
+  // A solver's jitter, far below a pixel, is no change; drift is, once it has
+  // gone a fraction of a pixel from where the piece was drawn.
+  for (float jitter : {2e-4f, -2e-4f, 3e-4f, 0.0f}) {
+    ball->transform()->SetPosition(ballCentre + vec3(jitter, 0, 0));
+    EXPECT_FALSE(frame()) << "jitter of " << jitter;
+  }
+  int drawnAfter = 0;
+  for (int step = 1; step <= 40 && !drawnAfter; ++step) {
+    ball->transform()->SetPosition(ballCentre + vec3(2e-4f * float(step), 0, 0));
+    if (frame()) drawnAfter = step;
+  }
+  EXPECT_GT(drawnAfter, 1) << "drawn at the first step of the drift";
+  EXPECT_LT(drawnAfter, 40) << "a drift of 0.008 units (two thirds of a pixel here) never drawn";
+  ball->transform()->SetPosition(ballCentre);
+  EXPECT_TRUE(frame());
 
   const std::pair<const char*, std::function<void()>> changes[] = {
       {"a piece moved by a fiftieth of a unit", [&] { ball->transform()->SetPosition(ballCentre + vec3(0.02f, 0, 0)); }},
