@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """How alike the levels' layouts are, read from assets/Level/*/*.json alone.
 
-  tools/levelcheck/similarity.py [--assets DIR] [--json] [LEVEL...]
+  tools/levelcheck/similarity.py [--assets DIR] [--json] [LEVEL...]   (Kind/N, Kind/N-M or Kind)
 
 A level's layout is the set of its parts in the plane: every piece (ball,
 TNT, spring, pin, ...) at its place, every rope by its anchor and the end it
@@ -187,6 +187,19 @@ def compare(levels):
     return out, members
 
 
+def select(name, levels):
+    """The levels `name` names, as levelcheck reads them: Kind/N, Kind/N-M or Kind."""
+    if name in levels:
+        return [name]
+    if name in KINDS:
+        return [n for n in levels if n.startswith(name + "/")]
+    kind, _, numbers = name.partition("/")
+    first, _, last = numbers.partition("-")
+    if kind in KINDS and first.isdigit() and last.isdigit():
+        return [n for n in levels if n.startswith(kind + "/") and int(first) <= level_key(n)[1] <= int(last)]
+    return []
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--assets", default=os.path.join(ROOT, "assets"))
@@ -196,11 +209,14 @@ def main():
     levels = load(args.assets)
     if not levels:
         sys.exit("similarity: no levels in %s" % os.path.join(args.assets, "Level"))
-    unknown = [n for n in args.levels if n not in levels]
-    if unknown:
-        sys.exit("similarity: no such level: " + ", ".join(unknown))
+    shown = []
+    for name in args.levels:
+        named = select(name, levels)
+        if not named:
+            sys.exit("similarity: \"%s\" names no level" % name)
+        shown += [n for n in named if n not in shown]
     result, families = compare(levels)
-    shown = args.levels or list(levels)
+    shown = shown or list(levels)
     for n in shown:
         r = result[n]
         if args.json:

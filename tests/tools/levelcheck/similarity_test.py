@@ -102,6 +102,14 @@ class Likeness(unittest.TestCase):
         self.assertEqual(sorted(result), ["Small/1", "Small/3"])
         self.assertEqual(result["Small/1"]["mirrorOf"], "Small/3")
 
+    def test_levels_are_named_as_levelcheck_names_them(self):
+        levels = {"Small/1": [], "Small/2": [], "Small/10": [], "Boss/1": []}
+        self.assertEqual(similarity.select("Small", levels), ["Small/1", "Small/2", "Small/10"])
+        self.assertEqual(similarity.select("Small/2-10", levels), ["Small/2", "Small/10"])
+        self.assertEqual(similarity.select("Boss/1", levels), ["Boss/1"])
+        self.assertEqual(similarity.select("Boss/2", levels), [])
+        self.assertEqual(similarity.select("Small/x-", levels), [])
+
     def test_parts_of_a_level_are_placed_through_their_parents(self):
         parts = similarity.parts_of({"children": [
             {"name": "Holder", "position": [2, 1, 0], "euler": [0, 0, 90],
