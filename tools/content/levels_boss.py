@@ -80,14 +80,14 @@ def boss_3(b):
     b.row(-3.2, 1.0, 3, 1.1)
     b.table("Low", 0.0, 4.6, -2.2)
     b.row(1.2, -2.2, 3, 1.1)
-    b.row(5.6, FLOOR, 3, 1.1)
     ball = b.ball_over(slide, -6.9)
     rope = b.rope((-6.9, 13.8), ball)
     key(b, -4.0, 4.8)
-    drop = b.ball(6.1, 3.0)
-    drop_rope = b.rope((6.1, 12.6), drop)
-    return b, ("Down the steps: the ball off the top slide rolls over both tables through the key; the floor pins "
-               "need the other ball."), [cut(b, rope, 60), cut(b, drop_rope, 250)]
+    b.table("Right", 5.0, 8.3, 3.2)
+    b.row(5.6, 3.2, 3, 1.0)
+    _, (cut_rope, keep) = b.hang(3.0, 6.6, (-0.6, 13.9), (6.6, 13.9))
+    return b, ("Down the steps: the ball off the top slide rolls over both tables through the key; the right "
+               "table's pins need the V ball, let go on its left rope."), [cut(b, rope, 60), cut(b, cut_rope, 100)]
 
 
 def boss_4(b):

@@ -117,6 +117,7 @@ def reward_5(b):
     rope = pendulum(b)
     pieces.place(b, "Spring", "Spring", -5.2, FLOOR + 0.6, angle=-24, fields={"springFroce": 220})
     b.row(-3.2, FLOOR, 5, 0.9)
+    b.wall("Stop", 1.8, FLOOR + 1.8)
     b.table("Right", 3.0, 8.3, -1.0)
     b.row(4.25, -1.0, 3, 0.75)
     return b, "A spring under one end of the swing throws the ball along five floor pins; the other end drops on the table.", [
@@ -128,21 +129,24 @@ def reward_6(b):
     rope = pendulum(b, start=(-5.6, 7.0), hook=(0.0, 13.8))
     b.ramp("SlideLeft", (-8.3, FLOOR + 2.0), (-4.2, FLOOR))
     b.ramp("SlideRight", (8.3, FLOOR + 2.0), (4.2, FLOOR))
-    b.row(-3.6, FLOOR, 5, 0.75)
-    b.row(3.6, FLOOR, 5, -0.75)
-    return b, "A long wall of ten across the floor: each end of the swing drops the ball on a slide into its half.", [
+    b.row(-3.5, FLOOR, 4, 0.75)
+    b.block("Middle", -0.4, 0.4, FLOOR + 1.8)
+    b.row(3.5, FLOOR, 4, -0.75)
+    return b, "A wall of eight across the floor, split in the middle: each end of the swing drops the ball on a slide into its half, if let go on time [timing].", [
         Swipe(60, (-8.3, 9.5, -0.3, 9.5), [rope], 4, check=False),
         Swipe(300, (0.3, 9.5, 8.3, 9.5), [rope], 4, check=False)]
 
 
 def reward_7(b):
-    left, right = two_rope(b, (0.0, 7.0), (-4.6, 13.8), (4.6, 13.8))
-    for x in (-3.4, 3.4):
-        pieces.place(b, "BlueCube", "BlueCube %g" % x, x, 4.4)
-    b.row(-4.7, FLOOR, 4, 0.85)
-    b.row(2.15, FLOOR, 4, 0.85)
-    return b, "Two blue cubes hang over two rows of pins: each rope of the swing knocks the cube on its side down on its row.", [
-        cut(b, left, 60), cut(b, right, 300, 0.5, check=False)]
+    rope = pendulum(b, start=(-4.6, 6.2), hook=(0.0, 12.6))
+    for x in (-4.6, 4.4):
+        pieces.place(b, "BlueCube", "BlueCube %g" % x, x, 2.0)
+    b.row(-5.5, FLOOR, 3, 0.9)
+    b.row(3.5, FLOOR, 3, 0.9)
+    b.block("Middle", -1.0, 1.0, FLOOR + 2.0)
+    return b, "A blue cube under each end of the swing: let the ball go over one, then the other, and each drops on its pins.", [
+        Swipe(60, (-8.3, 9.0, -0.3, 9.0), [rope], 4, check=False),
+        Swipe(300, (0.3, 9.0, 8.3, 9.0), [rope], 4, check=False)]
 
 
 def reward_8(b):
@@ -158,7 +162,8 @@ def reward_8(b):
 def reward_9(b):
     rope = pendulum(b, start=(6.8, 7.6), hook=(2.0, 13.4))
     pieces.place(b, "QAddForceMenu", "ZoneRight", 6.8, FLOOR + 1.6, fields={"dir": [-120, 0, 0]})
-    b.row(5.0, FLOOR, 5, -1.0)
+    b.row(5.0, FLOOR, 5, -0.9)
+    b.wall("Stop", 0.0, FLOOR + 1.8)
     b.table("Left", -5.8, -1.0, 0.4)
     b.row(-4.6, 0.4, 4, 1.0)
     return b, "Let the swing go over the zone and it shoots the ball along five floor pins; at its other end, a table of four.", [
@@ -325,5 +330,6 @@ OLD += [
 OLD += [old_reward_7, old_reward_8, old_reward_9, old_reward_10]
 
 NEW = LEVELS
-READY = 3
-LEVELS = NEW[:READY] + OLD[READY:9] + NEW[9:]
+# The new machines that ship; the older shower stays where its new one is not yet sure.
+SHIP = {1, 2, 3, 4, 6, 8, 10}
+LEVELS = [NEW[i] if i + 1 in SHIP else OLD[i] for i in range(10)]
