@@ -116,7 +116,7 @@ def small_10(b):
     b.table("Shelf", 5.0, 8.3, -1.0)
     b.row(5.6, -1.0, 3, 1.05)
     b.ramp("Guard", (-8.3, -1.5), (-5.0, FLOOR))
-    return b, "A ball already swinging: let go as it rises to the right and it flies over the pit.", [
+    return b, "A ball already swinging: cut at once and it flies off to the left; wait till it rises to the right again [timing].", [
         cut(b, rope, 230, 0.15, half=2.0, frames=4, check=False)]
 
 
