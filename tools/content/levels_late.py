@@ -173,6 +173,18 @@ def late_v_king(b):
         cut(b, o, 60, 0.5)]
 
 
+def late_king_domino(b):
+    b.stage()
+    o, i, low = v_station(b, -3.6, -7.2, (-6.6, 5.2), 11.2, outer_y=9.8)
+    top = low - 1.9
+    b.table("Table", -6.2, -3.5, top)
+    b.pin(-4.0, top, template="Pieces/KingTarget")
+    b.table("Low", -2.2, 3.2, -1.2)
+    b.row(-1.2, -1.2, 3, 0.8)
+    return b, "A twist: the tall king pin is the domino; the swing throws it off its table into the low table's pins.", [
+        cut(b, o, 60, 0.5)]
+
+
 # ---------------------------------------------------------------- two machines side by side
 #
 # Each half of the stage holds one machine the player has met: a V that
@@ -428,8 +440,8 @@ R, L = 1, -1
 
 
 # 51-66: two ropes cut apart, a V swung first and dropped later, the throw; a breather between
-# Small/3n+1 follows Boss/n: 52, 55, 58 and 61 are a single V, one swipe, and
-# 64 a ring; from 67 on every level is two machines, each with its own rope.
+# Small/3n+1 follows Boss/n: 52, 55, 58, 61 and 79 are a single V, one swipe, and
+# 64 a ring; the others are two machines, each with its own rope.
 LEVELS = [
     combo(st_v_table, L, st_drop_tnt, V(3.1, 6.2, 5.6, 5, 12.3, 10), c=4.9, floor=-4.6),  # 51
     late_v_crate,  # 52
@@ -459,7 +471,7 @@ LEVELS = [
     combo(st_v_king, L, st_drop_tnt, V(4.2, 7.6, 7.1, 3.9, 13.3, 11.3), c=4.7, floor=-4.6),  # 76
     combo(st_v_gold, R, st_drop_zone, V(3, 6.7, 6.3, 5.5, 12.8, 10.1), c=6.3, floor=FLOOR),  # 77
     combo(st_v_lucky, L, st_slide_king, V(3, 7.6, 6.8, 6.8, 13.5, 11.6), c=6.5, floor=FLOOR),  # 78
-    combo(st_v_table, R, st_drop_zone, V(2.8, 5.9, 5.3, 4.1, 12.5, 10.5), c=6.6, floor=FLOOR),  # 79
+    late_king_domino,  # 79
     combo(st_v_tnt, L, st_slide_king, V(3.7, 6.8, 6.5, 3.4, 13.3, 11), c=7.1, floor=FLOOR),  # 80
     combo(st_v_mini, R, st_drop_car, V(4.1, 7.2, 6.9, 5.3, 12.8, 11.3), c=6.8, rise=4, foot=3.1, first="other"),  # 81
     combo(st_v_cross, L, st_drop_tnt_table, V(2.9, 7.5, 6.4, 4.6, 12.2, 10), c=6.9, floor=-5.8),  # 82
