@@ -37,13 +37,13 @@ def smallest_png(source):
     return data
 
 
-def stage(source_root, out_root):
+def stage(source_root, out_root, leave_out=lambda path: False):
     wanted = set()
     for root, _, files in os.walk(source_root):
         for name in files:
-            if name.endswith(".tex"):
-                continue
             source = os.path.join(root, name)
+            if name.endswith(".tex") or leave_out(os.path.relpath(source, source_root)):
+                continue
             target = os.path.join(out_root, os.path.relpath(source, source_root))
             wanted.add(target)
             if os.path.exists(target) and os.path.getmtime(target) >= os.path.getmtime(source):
@@ -69,7 +69,11 @@ def main():
     parser.add_argument("--out", required=True)
     args = parser.parse_args()
     stage(args.assets, os.path.join(args.out, "assets"))
-    stage(args.baked, os.path.join(args.out, "baked"))
+    def rendered_in_the_page(path):
+        parts = path.split(os.sep)
+        return len(parts) == 2 and parts[0] == "Sounds" and parts[1].endswith(".wav") and \
+            os.path.isfile(os.path.join(args.assets, "Sounds", parts[1][:-4] + ".json"))
+    stage(args.baked, os.path.join(args.out, "baked"), rendered_in_the_page)
     return 0
 
 
