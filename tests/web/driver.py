@@ -330,15 +330,17 @@ def case_host(browser, base, args):
         # Before the page's own scripts: the host must be there when the game looks for it.
         browser.call("Page.addScriptToEvaluateOnNewDocument", {"source": f.read()})
     load(browser, base + "?log-all")
-    browser.wait_for("pincutReport().frame >= 60", 180, "60 frames")
-    calls = browser.evaluate("window.pincutHost.calls")
-    if not any(c.startswith("showBannerAd(") for c in calls):
-        raise Failure("the game's host calls did not reach the page host; it saw %r" % calls)
-    lines = browser.evaluate("Module.pincutLines")
-    if not any("banner shown" in line for line in lines):
-        raise Failure("the host's answer did not reach the bridge's callback handler")
-    if not any("InitSDK" in line for line in lines):
-        raise Failure("a host message to a method that is no handler was not refused with a line")
+    # The banner is asked for a moment after the level starts (by the game's clock, not a frame count).
+    try:
+        browser.wait_for("window.pincutHost.calls.some(function (c) { return c.indexOf('showBannerAd(') === 0; })",
+                         180, "the banner's host call")
+    except Failure:
+        raise Failure("the game's host calls did not reach the page host; it saw %r"
+                      % browser.evaluate("window.pincutHost.calls"))
+    # The answers come back a task later.
+    for said, what in (("banner shown", "the host's answer to reach the bridge's callback handler"),
+                       ("InitSDK", "a host message to a method that is no handler to be refused with a line")):
+        browser.wait_for("Module.pincutLines.some(function (l) { return l.indexOf(%r) >= 0; })" % said, 60, what)
 
 
 def case_nohost(browser, base, args):
