@@ -329,7 +329,25 @@ OLD += [
 ]
 OLD += [old_reward_7, old_reward_8, old_reward_9, old_reward_10]
 
+
+def reward_7b(b):
+    # The swing starts on the right, on a longer rope: a rhythm of its own.
+    rope = old_swing_two_groups(b, (-6.2, 5, 0.9), (2.6, 5, 0.9), ball=(5.6, 7.2), hook=(0.6, 13.8), middle=2.0)
+    return b, "Ten pins in two rows of five under a long swing from the right: one end of it for each try.", [
+        Swipe(166, (-8.3, 9.5, 8.3, 9.5), [rope], 4, check=False),
+        Swipe(370, (-8.3, 9.5, 8.3, 9.5), [rope], 4, check=False)]
+
+
+def reward_9b(b):
+    # A short, quick swing over two rows of six.
+    rope = old_swing_two_groups(b, (-6.0, 6, 0.8), (2.4, 6, 0.8), ball=(-4.4, 5.4), hook=(0.0, 11.6), middle=2.0)
+    return b, "Twelve pins, six a side, under a short quick swing: two tries, two rows.", [
+        Swipe(120, (-8.3, 8.5, 8.3, 8.5), [rope], 4, check=False),
+        Swipe(330, (-8.3, 8.5, 8.3, 8.5), [rope], 4, check=False)]
+
 NEW = LEVELS
 # The new machines that ship; the older shower stays where its new one is not yet sure.
 SHIP = {1, 2, 3, 4, 6, 8, 10}
 LEVELS = [NEW[i] if i + 1 in SHIP else OLD[i] for i in range(10)]
+# Reward/7 and 9 keep the older two-group swing, on swings of their own.
+LEVELS[6], LEVELS[8] = reward_7b, reward_9b
