@@ -14,6 +14,7 @@
 #include "game/flow/Level.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/LevelSlot.h"
+#include "game/flow/PassRecord.h"
 #include "game/ui/UIManager.h"
 
 namespace pincut {
@@ -50,6 +51,9 @@ void GameManager::Start() {
   playTemplates_.clear();
   for (const char* path : templates::kPlayed)
     if (auto t = Resources::Load(path)) playTemplates_.push_back(std::move(t));
+  // A pass that the last session accepted but did not finish counts: the
+  // level it stopped on is not played again.
+  PassRecord::Settle(nowLevelData);
   levelManager->LoadLevel(nowLevelData);
   if (Camera* cam = Camera::main()) {
     vec3 p = cam->transform()->position();
@@ -72,10 +76,14 @@ void GameManager::Update() {
 void GameManager::PassLevel() {
   if (Scissor::Instance) Scissor::Instance->Lock();
   if (passLevelType == PassLevelType::Doing) return;
-  if (nowLevelData.NowLevelType() == LevelType::Boss) {
-    if (UIManager::Instance) UIManager::Instance->isGetKey = levelManager->nowLevelGetKeyTemp > 0;
-    UserData::NowKeyNumber(AddSaturated(UserData::NowKeyNumber(), levelManager->nowLevelGetKeyTemp));
-  }
+  const bool isBoss = nowLevelData.NowLevelType() == LevelType::Boss;
+  if (isBoss && UIManager::Instance) UIManager::Instance->isGetKey = levelManager->nowLevelGetKeyTemp > 0;
+  // The pass, its keys, its lucky boxes and the coins its screen will fly in
+  // are one commit (see PassRecord); a level that ends without a screen pays no coins.
+  levelManager->SumCOIN();
+  PassRecord::Accept(isBoss ? levelManager->nowLevelGetKeyTemp : 0, levelManager->nowLevelGetLuckyBoxTemp,
+                     EndsOnScreen() ? PassLevelRewardCOIN : 0);
+  levelManager->nowLevelGetLuckyBoxTemp = 0;
   levelManager->cutLastRopeThenFaillLevelCount = 0;
   levelManager->BreakFailLevel();
   passLevelType = PassLevelType::Doing;
@@ -89,15 +97,13 @@ void GameManager::PassLevel() {
 
 Routine GameManager::IE_PassLevel() {
   isMayInput = false;
-  levelManager->SumCOIN();
-  Level* level = levelManager->nowLevel;
-  const bool endsOnScreen = (level && level->isBossLevel) || nowLevelData.NowLevelType() == LevelType::Reward;
-  if (!endsOnScreen) {
+  // The coins were summed when the pass was accepted, in this same frame.
+  if (!EndsOnScreen()) {
     co_await Wait::Seconds(0.8);
     // A shake still running would put the camera back at a rest that the
     // load's origin move has since left behind: it ends now, at its rest.
     tweer.Kill(true);
-    nowLevelData.PassLevel();
+    PassRecord::Advance(nowLevelData);
     levelManager->LoadLevel(nowLevelData);
     isMoveCameraing = true;
     if (Camera* cam = Camera::main()) {
@@ -131,9 +137,14 @@ void GameManager::PassBossLevel() {
   tweer.Kill(true);
   if (Camera* cam = Camera::main()) cam->transform()->SetPosition(cam->transform()->position() + vec3(50, 0, 0));
   isMayInput = true;
-  nowLevelData.PassLevel();
+  PassRecord::Advance(nowLevelData);
   levelManager->LoadLevel(nowLevelData);
   levelManager->UnLoadLevel();
+}
+
+bool GameManager::EndsOnScreen() const {
+  const Level* level = levelManager ? levelManager->nowLevel.get() : nullptr;
+  return (level && level->isBossLevel) || nowLevelData.NowLevelType() == LevelType::Reward;
 }
 
 void GameManager::StartOver() {

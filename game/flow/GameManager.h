@@ -67,6 +67,9 @@ class GameManager : public Component {
   // Developer aid: every goods owned.
   void TestLockAll();
   Routine IE_PassLevel();
+  // The level now played ends on the level-complete screen (a boss or reward
+  // level), rather than sliding on to the next one.
+  bool EndsOnScreen() const;
 
  private:
   // The slide to the next level's slot: an erase in the middle of it must stop

@@ -110,6 +110,7 @@ void LevelManager::RestLevel() {
   UIManager* ui = UIManager::Instance;
   if (nowLevel && nowLevel->isLuckBoxLevel && ui && ui->luckBoxICON) ui->luckBoxICON->gameObject()->SetActive(false);
   nowLevelGetKeyTemp = 0;
+  nowLevelGetLuckyBoxTemp = 0;
   if (ui) ui->isGetKey = false;
   // Gone at once: the fresh copy must not meet the old one's pieces.
   if (Level* level = nowLevel) Scene::DestroyImmediate(level->gameObject());
@@ -144,6 +145,7 @@ void LevelManager::StartOver() {
   NowPropress = {};
   cor = {};
   nowLevelGetKeyTemp = 0;
+  nowLevelGetLuckyBoxTemp = 0;
   cutLastRopeThenFaillLevelCount = 0;
   for (Ref<Level>* level : {&lastLevel, &nowLevel}) {
     if (Level* l = *level) Scene::DestroyImmediate(l->gameObject());

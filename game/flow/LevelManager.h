@@ -14,6 +14,9 @@ class LevelManager : public Component {
   RoutineHandle NowPropress;
   bool isRewardPassOnece = false;
   int32_t nowLevelGetKeyTemp = 0;
+  // Lucky boxes picked up in the current level: credited with its pass, so
+  // that a level left unpassed and played again does not count them twice.
+  int32_t nowLevelGetLuckyBoxTemp = 0;
   int32_t cutLastRopeThenFaillLevelCount = 0;
   RoutineHandle cor;
 

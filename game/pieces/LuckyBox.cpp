@@ -9,6 +9,8 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 #include "game/data/UserData.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelManager.h"
 #include "game/ui/UIManager.h"
 
 namespace pincut {
@@ -34,7 +36,12 @@ void LuckyBox::Get() {
   if (Transform* t = transform()->Find("GetEffect"))
     if (auto* ps = t->gameObject()->GetComponent<ParticleSystem>()) ps->Play();
   Tweens::Scale(transform(), vec3(0), 0.3f);
-  UserData::LuckyBoxNumber(AddSaturated(UserData::LuckyBoxNumber(), 1));
+  // Counted with the level's pass (PassRecord), not here: a level left and
+  // played again must not count its box twice.
+  if (GameManager* gm = GameManager::Instance; gm && gm->levelManager)
+    gm->levelManager->nowLevelGetLuckyBoxTemp = AddSaturated(gm->levelManager->nowLevelGetLuckyBoxTemp, 1);
+  else  // no game around it (a piece on its own): no pass to wait for
+    UserData::LuckyBoxNumber(AddSaturated(UserData::LuckyBoxNumber(), 1));
   if (UIManager* ui = UIManager::Instance) ui->GetLuckBox();
 }
 

@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/data/UserData.h"
+#include "game/flow/PassRecord.h"
 #include "game/store/StoreUI.h"
 #include "game/ui/ScreenHelpers.h"
 #include "game/ui/UIManager.h"
@@ -87,6 +88,8 @@ void GiftUI::OnClikOKBTN() {
 }
 
 Routine GiftUI::IE_DoCoinAnimation(int coinCount) {
+  // Owed from the start of the flight: a session ending mid-flight pays at the next start.
+  PassRecord::Owe(coinCount);
   Transform* group = coinGroups;
   std::vector<Ref<Transform>> coins;
   for (int i = 0; group && i < group->childCount(); ++i) {
@@ -116,7 +119,7 @@ Routine GiftUI::IE_DoCoinAnimation(int coinCount) {
       c->gameObject()->SetActive(false);
       c->SetPosition(start);
     }
-  UserData::CoinNum(AddSaturated(UserData::CoinNum(), coinCount));
+  PassRecord::Pay(coinCount);
   ui = UIManager::Instance;
   if (ui && ui->upCoinText) ui->upCoinText->text = std::to_string(UserData::CoinNum());
 }

@@ -128,8 +128,11 @@ class UIManager : public Component {
   void OnClikNextLevelBtnBtn();
   void SkipLevel();
   void FailSkipLevel();
-  void DoCoinAnimation(GetCoinWay getCoinWay, int coinCount);
-  Routine IE_DoCoinAnimation(Ref<Transform> startPos, int coinCount);
+  // Whether a flight's coins were written down as owed before it started
+  // (the level's own, with its pass) or are owed from its start.
+  enum class CoinDebt { OwedByPass, OwedFromNow };
+  void DoCoinAnimation(GetCoinWay getCoinWay, int coinCount, CoinDebt debt = CoinDebt::OwedFromNow);
+  Routine IE_DoCoinAnimation(Ref<Transform> startPos, int coinCount, CoinDebt debt = CoinDebt::OwedFromNow);
 
  private:
   void HideUnusedControls();

@@ -16,6 +16,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelManager.h"
+#include "game/flow/PassRecord.h"
 #include "game/platform/ADHelper.h"
 #include "game/store/StoreUI.h"
 #include "game/ui/GiftUI.h"
@@ -100,7 +101,7 @@ void UIManager::ShowLevelDone() {
       Show(keyPanel, false);
       Show(newBallToStoreBtn, false);
       Show(PassLevelByLuckBoxUI, false);
-      DoCoinAnimation(GetCoinWay::LevelDone, LevelCoins());
+      DoCoinAnimation(GetCoinWay::LevelDone, LevelCoins(), CoinDebt::OwedByPass);
       break;
     case PassUIType::UnLockBall:
       Show(coinGroups, true);
@@ -110,7 +111,7 @@ void UIManager::ShowLevelDone() {
       Show(keyPanel, false);
       Show(newBallToStoreBtn, true);
       Show(PassLevelByLuckBoxUI, false);
-      DoCoinAnimation(GetCoinWay::LevelDone, LevelCoins());
+      DoCoinAnimation(GetCoinWay::LevelDone, LevelCoins(), CoinDebt::OwedByPass);
       break;
   }
 }
@@ -124,7 +125,7 @@ void UIManager::OnClikNothanksBtn() {
   Show(keyPanel, false);
   Show(newBallToStoreBtn, false);
   Show(PassLevelByLuckBoxUI, false);
-  DoCoinAnimation(GetCoinWay::LevelDone, LevelCoins());
+  DoCoinAnimation(GetCoinWay::LevelDone, LevelCoins(), CoinDebt::OwedByPass);
 }
 
 void UIManager::OnClikVedioGetCoinBtn() {
@@ -133,7 +134,7 @@ void UIManager::OnClikVedioGetCoinBtn() {
     Show(vedioBtn, false);
     Show(noThanksBtn, false);
     Show(nextLevelBtn, true);
-    DoCoinAnimation(GetCoinWay::LevelDone, 5 * LevelCoins());
+    DoCoinAnimation(GetCoinWay::LevelDone, 5 * LevelCoins(), CoinDebt::OwedFromNow);
   });
 }
 
@@ -175,7 +176,7 @@ Routine UIManager::UpdateKeyPropress() {
   }
   co_await Wait::Seconds(1.0);
   if (UserData::NowKeyNumber() >= 3) {
-    UserData::NowKeyNumber(0);
+    PassRecord::SpendKeysForBox(LevelCoins());
     isGetKey = false;
     isGetKeyToBox = true;
     Show(coinGroups, false);
@@ -187,7 +188,7 @@ Routine UIManager::UpdateKeyPropress() {
     Show(nextLevelBtn, true);
     Show(newBallToStoreBtn, false);
     Show(PassLevelByLuckBoxUI, false);
-    DoCoinAnimation(GetCoinWay::LevelDone, LevelCoins());
+    DoCoinAnimation(GetCoinWay::LevelDone, LevelCoins(), CoinDebt::OwedByPass);
   }
   if (LevelManager* lm = Loader()) lm->nowLevelGetKeyTemp = 0;
 }
@@ -230,7 +231,7 @@ void UIManager::OnNothanksBtn_With_LuckBoxUI() {
   Show(PassLevelByLuckBoxUI, false);
   // Hidden while the offer was open; the way on is Next.
   Show(nextLevelBtn, true);
-  DoCoinAnimation(GetCoinWay::LevelDone, LevelCoins());
+  DoCoinAnimation(GetCoinWay::LevelDone, LevelCoins(), CoinDebt::OwedByPass);
 }
 
 void UIManager::OnClikNextLevelBtnBtn() {
@@ -275,14 +276,17 @@ void UIManager::FailSkipLevel() {
   });
 }
 
-void UIManager::DoCoinAnimation(GetCoinWay getCoinWay, int coinCount) {
+void UIManager::DoCoinAnimation(GetCoinWay getCoinWay, int coinCount, CoinDebt debt) {
   Show(CoinPanel, true);
   Show(coinGroups, true);
   Ref<Transform> start = getCoinWay == GetCoinWay::LevelDone ? coinStartPos_PassLevel : coinStartPos_Store_Video;
-  StartRoutine(IE_DoCoinAnimation(start, coinCount));
+  StartRoutine(IE_DoCoinAnimation(start, coinCount, debt));
 }
 
-Routine UIManager::IE_DoCoinAnimation(Ref<Transform> startPos, int coinCount) {
+Routine UIManager::IE_DoCoinAnimation(Ref<Transform> startPos, int coinCount, CoinDebt debt) {
+  // What a flight pays is owed from its start (the level's coins since the
+  // pass), so that a session ending mid-flight pays it at the next start.
+  if (debt == CoinDebt::OwedFromNow) PassRecord::Owe(coinCount);
   if (Text* t = NextCOINText) t->text = std::to_string(coinCount);
   const vec3 from = startPos ? startPos->position() : transform()->position();
   auto tpl = Resources::Load(templates::kCoin);
@@ -310,7 +314,7 @@ Routine UIManager::IE_DoCoinAnimation(Ref<Transform> startPos, int coinCount) {
   co_await Wait::Seconds(0.58);
   for (auto& coin : coins)
     if (SceneObject* c = coin) Scene::Destroy(c);
-  UserData::CoinNum(AddSaturated(UserData::CoinNum(), coinCount));
+  PassRecord::Pay(coinCount);
   if (Text* t = upCoinText) t->text = std::to_string(UserData::CoinNum());
 }
 

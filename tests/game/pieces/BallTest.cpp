@@ -286,10 +286,10 @@ TEST_F(BallTest, ABallCollectsALuckyBoxAnItemBallPassesThrough) {
   Collider* trigger = box->GetComponent<Collider>();
   MakeBall(vec3(30, 5, 0), [](Ball& ball) { ball.isItemBall = true; })->OnTriggerEnter(trigger);
   EXPECT_FALSE(box->isGet);
-  EXPECT_EQ(UserData::LuckyBoxNumber(), 0);
+  EXPECT_EQ(lm->nowLevelGetLuckyBoxTemp, 0);
   MakeBall(vec3(34, 5, 0))->OnTriggerEnter(trigger);
   EXPECT_TRUE(box->isGet);
-  EXPECT_EQ(UserData::LuckyBoxNumber(), 1);
+  EXPECT_EQ(lm->nowLevelGetLuckyBoxTemp, 1) << "counted with the level's pass";
   EXPECT_TRUE(ui->isGetLuckBox);
 }
 

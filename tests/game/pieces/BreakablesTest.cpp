@@ -337,7 +337,7 @@ TEST_F(LuckyBoxTest, ABoxIsPresentOnlyWhileTheHudHoldsNone) {
   }
 }
 
-TEST_F(LuckyBoxTest, CollectingRaisesTheStockByExactlyOne) {
+TEST_F(LuckyBoxTest, CollectingRaisesTheStockByExactlyOneWithThePass) {
   UserData::LuckyBoxNumber(4);
   ParticleSystem* burst = nullptr;
   LuckyBox* box = MakeBox(&burst);
@@ -345,7 +345,8 @@ TEST_F(LuckyBoxTest, CollectingRaisesTheStockByExactlyOne) {
   LogCapture log;
   box->Get();
   box->Get();  // a second ball touching it
-  EXPECT_EQ(UserData::LuckyBoxNumber(), 5);
+  EXPECT_EQ(lm->nowLevelGetLuckyBoxTemp, 1);
+  EXPECT_EQ(UserData::LuckyBoxNumber(), 4) << "a level left unpassed and played again must not count it twice";
   EXPECT_EQ(log.Count(LogChannel::Game, "获得宝箱==>  总计持有:4"), 1);
   EXPECT_TRUE(box->isGet);
   EXPECT_TRUE(burst->isEmitting());
@@ -353,6 +354,9 @@ TEST_F(LuckyBoxTest, CollectingRaisesTheStockByExactlyOne) {
   EXPECT_TRUE(Shown(ui->luckBoxICON));
   RunFor(0.35);
   EXPECT_EQ(box->transform()->localScale(), vec3(0)) << "it shrinks away over 0.3 s";
+  gm->PassLevel();
+  EXPECT_EQ(UserData::LuckyBoxNumber(), 5);
+  EXPECT_EQ(lm->nowLevelGetLuckyBoxTemp, 0);
 }
 
 TEST_F(LuckyBoxTest, ABlockDyCollectsTheLuckyBoxThatTouchesIt) {
@@ -364,10 +368,10 @@ TEST_F(LuckyBoxTest, ABlockDyCollectsTheLuckyBoxThatTouchesIt) {
   // A "LuckyBox" tag without the component is harmless.
   dy->OnTriggerEnter(Thing("Fake", "LuckyBox")->GetComponent<Collider>());
   EXPECT_FALSE(box->isGet);
-  EXPECT_EQ(UserData::LuckyBoxNumber(), 0);
+  EXPECT_EQ(lm->nowLevelGetLuckyBoxTemp, 0);
   dy->OnTriggerEnter(box->GetComponent<Collider>());
   EXPECT_TRUE(box->isGet);
-  EXPECT_EQ(UserData::LuckyBoxNumber(), 1);
+  EXPECT_EQ(lm->nowLevelGetLuckyBoxTemp, 1);
 }
 
 }  // namespace
