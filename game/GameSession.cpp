@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/prefs/Preferences.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -15,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/GameTypes.h"
+#include "game/data/SaveConflicts.h"
 #include "game/data/UserData.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Level.h"
@@ -80,6 +82,7 @@ std::optional<glm::vec2> FindPressTarget(const std::string& name) {
 
 bool StartGame(Scene& scene, const GameStart& start) {
   RegisterGameTypes();
+  Preferences::SetConflictRule(SettleSaveConflicts);
   scene.MakeActive();
   if (!Resources::LoadScene(kGameScene)) {
     Log::Error(std::string("the game scene \"") + kGameScene + "\" could not be loaded");

@@ -319,6 +319,9 @@ void PreferenceStore::EnterMemoryMode(const std::string& why) {
     StatementUse use(statements_.all);
     ReadAll(statements_.all, memory_);
   }
+  // Changes made in memory from here on are judged against this when written back.
+  lastRead_ = memory_;
+  for (const auto& [key, value] : unsaved_) memory_[key] = value;
   if (!isWriteFailureReported_) {
     isWriteFailureReported_ = true;
     Log::Error("preferences: cannot write " + file_.string() + " (" + why + "); this session's values stay in memory");
@@ -481,19 +484,53 @@ void PreferenceStore::Fail(const std::string& why) {
   batchWrites_.clear();
 }
 
-// One transaction with only what this session changed: rows we never managed to
-// read stay as they are in the file.
+std::optional<int> PreferenceStore::StoredValue(const std::string& key) {
+  StatementUse use(statements_.get);
+  BindKey(statements_.get, key);
+  int value = 0;
+  if (sqlite3_step(statements_.get) == SQLITE_ROW && ColumnInt32(statements_.get, 0, value)) return value;
+  return std::nullopt;
+}
+
+namespace {
+std::string Shown(const std::optional<int>& v) { return v ? std::to_string(*v) : std::string("nothing"); }
+}  // namespace
+
+// One transaction with only what this session changed: rows it never changed
+// stay as they are in the file, and a changed row that another writer has
+// changed too since this session read it is settled by the conflict rule,
+// never overwritten unseen.
 bool PreferenceStore::SaveSessionValues() {
   if (!Exec("BEGIN IMMEDIATE")) return false;
   bool isOk = true;
+  std::vector<WriteBack> changes;
   if (isUnsavedDeleteAll_) {
+    // The player erased the save: what anyone stored before goes with it.
     StatementUse use(statements_.deleteAll);
     isOk = sqlite3_step(statements_.deleteAll) == SQLITE_DONE;
+    for (const auto& [key, value] : unsaved_) changes.push_back({key, std::nullopt, std::nullopt, value, true, value});
+  } else {
+    bool isConflict = false;
+    for (const auto& [key, value] : unsaved_) {
+      const auto read = lastRead_.find(key);
+      WriteBack change{key, read == lastRead_.end() ? std::nullopt : std::optional<int>(read->second),
+                       StoredValue(key), value, true, value};
+      if (change.isConflict()) {
+        isConflict = true;
+        change.write = false;
+        change.value = change.stored.value_or(value);
+      }
+      changes.push_back(std::move(change));
+    }
+    if (isConflict && conflictRule_) conflictRule_(changes, [this](const std::string& key) { return StoredValue(key); });
   }
-  for (auto it = unsaved_.begin(); isOk && it != unsaved_.end(); ++it) {
+  int conflicts = 0;
+  for (auto it = changes.begin(); isOk && it != changes.end(); ++it) {
+    if (it->isConflict()) ++conflicts;
+    if (!it->write) continue;
     StatementUse use(statements_.set);
-    BindKey(statements_.set, it->first);
-    sqlite3_bind_int(statements_.set, 2, it->second);
+    BindKey(statements_.set, it->key);
+    sqlite3_bind_int(statements_.set, 2, it->value);
     isOk = sqlite3_step(statements_.set) == SQLITE_DONE;
   }
   if (isOk) isOk = Exec("COMMIT");
@@ -501,12 +538,19 @@ bool PreferenceStore::SaveSessionValues() {
     if (!sqlite3_get_autocommit(db_)) Exec("ROLLBACK");
     return false;
   }
+  for (const WriteBack& c : changes)
+    if (c.isConflict())
+      Log::Error("preferences: " + c.key + " was changed in " + file_.string() + " by another writer (read " +
+                 Shown(c.read) + ", stored " + Shown(c.stored) + ", this session " + std::to_string(c.ours) +
+                 "); it now holds " + (c.write ? std::to_string(c.value) : Shown(c.stored)));
   unsaved_.clear();
   memory_.clear();
+  lastRead_.clear();
   isUnsavedDeleteAll_ = false;
   isMemoryMode_ = false;
   isWriteFailureReported_ = false;
-  Log::Error("preferences: " + file_.string() + " can be written again; this session's values are saved");
+  Log::Error("preferences: " + file_.string() + " can be written again; this session's changes are saved" +
+             (conflicts ? " (" + std::to_string(conflicts) + " settled against another writer's)" : std::string()));
   return true;
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -70,8 +73,30 @@ class PreferenceStore {
   void KeepRaw(const std::string& key, const std::string& sideKey);
 
   // Folds the log into the database file and truncates it (milliseconds). After a
-  // failed write it first tries to save this session's values to the file again.
+  // failed write it first tries to save this session's changes to the file again.
   void Checkpoint();
+
+  // A key this session changed while the file could not be written, as the
+  // write-back finds it: what the session last read there, what the file holds
+  // now, and this session's value. Another writer (a second instance) may have
+  // committed meanwhile: a key whose stored value is no longer the one read is
+  // a conflict, which a rule settles by setting `write` and `value`.
+  struct WriteBack {
+    std::string key;
+    std::optional<int> read;
+    std::optional<int> stored;
+    int ours = 0;
+    bool write = true;
+    int value = 0;
+    bool isConflict() const { return stored != read; }
+  };
+  // Called with every change of the write-back once any of them conflicts;
+  // `storedValue` reads any key of the file as it now is. Without a rule a
+  // conflicting key keeps the stored value (another writer's commit is never
+  // overwritten unseen). Each conflict is logged with its outcome.
+  using ConflictRule = std::function<void(std::vector<WriteBack>& changes,
+                                          const std::function<std::optional<int>(const std::string&)>& storedValue)>;
+  void SetConflictRule(ConflictRule rule) { conflictRule_ = std::move(rule); }
 
   // True while writes reach the database (file or SQLite memory database).
   // A database in memory is SQLite all the same, but nothing of it outlives the run.
@@ -100,6 +125,7 @@ class PreferenceStore {
   // A failed statement: an open batch is rolled back and goes on in memory whole.
   void Fail(const std::string& why);
   bool SaveSessionValues();
+  std::optional<int> StoredValue(const std::string& key);
   std::string LastError() const;
   static int OnWalCommit(void* self, sqlite3* db, const char* name, int pages);
 
@@ -116,6 +142,9 @@ class PreferenceStore {
   bool isUnsavedDeleteAll_ = false;
   std::map<std::string, int> memory_;
   std::map<std::string, int> unsaved_;
+  // The file's values when the session went over to memory: what it last read.
+  std::map<std::string, int> lastRead_;
+  ConflictRule conflictRule_;
   // The open batch: its depth, whether SQLite holds its transaction, and its
   // writes so far (so that a failure can carry them over to memory).
   int batchDepth_ = 0;

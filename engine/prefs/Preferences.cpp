@@ -18,6 +18,11 @@ std::unique_ptr<PreferenceStore>& Current() {
 
 void (*g_afterWrite)() = nullptr;
 
+PreferenceStore::ConflictRule& Rule() {
+  static PreferenceStore::ConflictRule rule;
+  return rule;
+}
+
 }  // namespace
 
 bool Preferences::Open(const std::string& dir) {
@@ -29,12 +34,14 @@ bool Preferences::Open(const std::string& dir) {
     return false;
   }
   Current() = PreferenceStore::Open(std::filesystem::path(dir) / kFileName);
+  Current()->SetConflictRule(Rule());
   return Current()->isPersistent();
 }
 
 void Preferences::OpenInMemory() {
   Close();
   Current() = PreferenceStore::OpenInMemory();
+  Current()->SetConflictRule(Rule());
 }
 
 void Preferences::Close() {
@@ -60,6 +67,10 @@ void Preferences::Checkpoint() {
   AfterWrite();
 }
 void Preferences::SetAfterWrite(void (*afterWrite)()) { g_afterWrite = afterWrite; }
+void Preferences::SetConflictRule(PreferenceStore::ConflictRule rule) {
+  Rule() = std::move(rule);
+  Current()->SetConflictRule(Rule());
+}
 void Preferences::AfterWrite() {
   if (g_afterWrite && !Current()->isInBatch()) g_afterWrite();
 }

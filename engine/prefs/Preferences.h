@@ -67,6 +67,9 @@ class Preferences {
   // memory, as in a browser, copies them to lasting storage from here. Null
   // for none.
   static void SetAfterWrite(void (*afterWrite)());
+  // How a write-back after a failed write settles a key another writer changed
+  // meanwhile (see PreferenceStore::ConflictRule); kept for every store opened.
+  static void SetConflictRule(PreferenceStore::ConflictRule rule);
 
   // The store behind the calls (never null).
   static PreferenceStore& Store();
