@@ -1,9 +1,12 @@
 #include "engine/platform/ProgramBinaryCache.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -31,6 +34,39 @@ std::string GlText(GLenum name) {
   const char* text = reinterpret_cast<const char*>(glGetString(name));
   return text ? text : "";
 }
+
+#ifndef __EMSCRIPTEN__
+// Reads up to `size` bytes; fewer only at the file's end or on an error.
+size_t ReadFully(int fd, void* to, size_t size) {
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t n = read(fd, static_cast<char*>(to) + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += size_t(n);
+  }
+  return done;
+}
+
+bool WriteFully(int fd, const void* from, size_t size) {
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t n = write(fd, static_cast<const char*>(from) + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += size_t(n);
+  }
+  return true;
+}
+
+// The cache's folder and any missing parents, each made for this user only.
+bool MakePrivateDirs(const std::filesystem::path& dir) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(dir, ec)) return true;
+  if (dir.has_parent_path() && dir.parent_path() != dir && !MakePrivateDirs(dir.parent_path())) return false;
+  return mkdir(dir.c_str(), 0700) == 0 || (errno == EEXIST && std::filesystem::is_directory(dir, ec));
+}
+#endif
 
 }  // namespace
 
@@ -65,20 +101,34 @@ bool ProgramBinaryCache::Load(std::string_view name, uint64_t key, unsigned prog
 #else
   if (!on_) return false;
   const std::filesystem::path file = FileOf(name);
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
+  // Only a regular file is an entry: a FIFO would block the open (and the
+  // start with it) for ever, a device or a link is none of ours. The open
+  // itself must not wait, nor follow a link.
+  const int fd = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ELOOP) Log::Error("program cache: " + file.string() + " is a link, not an entry; it is left alone");
+    return false;
+  }
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    Log::Error("program cache: " + file.string() + " is not a regular file; " + std::string(name) +
+               " is compiled from source");
+    return false;
+  }
   Header header{};
   std::vector<char> payload;
   const bool whole = [&] {
-    if (!in.read(reinterpret_cast<char*>(&header), sizeof header)) return false;
+    if (ReadFully(fd, &header, sizeof header) != sizeof header) return false;
     if (std::memcmp(header.magic, kMagic, sizeof kMagic) != 0 || header.fileVersion != kFileVersion) return false;
     if (header.size == 0 || header.size > kLargestBinary) return false;
     payload.resize(header.size);
-    if (!in.read(payload.data(), std::streamsize(payload.size()))) return false;
+    if (ReadFully(fd, payload.data(), payload.size()) != payload.size()) return false;
     // Nothing may follow: a longer file is not the one we wrote.
-    return in.peek() == std::char_traits<char>::eof() &&
-           HashBytes(kHashStart, payload.data(), payload.size()) == header.payloadHash;
+    char more = 0;
+    return ReadFully(fd, &more, 1) == 0 && HashBytes(kHashStart, payload.data(), payload.size()) == header.payloadHash;
   }();
+  close(fd);
   if (!whole) {
     Log::Error("program cache: " + file.string() + " is damaged; " + std::string(name) +
                " is compiled from source and the entry written anew");
@@ -119,26 +169,25 @@ void ProgramBinaryCache::Store(std::string_view name, uint64_t key, unsigned pro
   header.payloadHash = HashBytes(kHashStart, payload.data(), payload.size());
 
   // Written aside and renamed over the entry, so that a reader (another
-  // instance starting now) or a kill mid-write never sees half a file.
+  // instance starting now) or a kill mid-write never sees half a file. The
+  // temp file is made new under a name nobody can have laid a link at
+  // (mkstemp: O_CREAT | O_EXCL, mode 0600), in a folder only this user may write.
   std::error_code ec;
-  std::filesystem::create_directories(dir_, ec);
   const std::filesystem::path file = FileOf(name);
-  std::filesystem::path temp = file;
-  temp += ".tmp" + std::to_string(getpid());
-  bool ok = false;
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(&header), sizeof header);
-    out.write(payload.data(), std::streamsize(payload.size()));
-    out.close();
-    ok = bool(out);
+  bool ok = MakePrivateDirs(dir_);
+  std::string temp = file.string() + ".tmpXXXXXX";
+  const int fd = ok ? mkostemp(temp.data(), O_CLOEXEC) : -1;
+  ok = fd >= 0;
+  if (ok) {
+    ok = WriteFully(fd, &header, sizeof header) && WriteFully(fd, payload.data(), payload.size());
+    ok = (close(fd) == 0) && ok;
   }
   if (ok) {
     std::filesystem::rename(temp, file, ec);
     ok = !ec;
   }
   if (!ok) {
-    std::filesystem::remove(temp, ec);
+    if (fd >= 0) std::filesystem::remove(temp, ec);
     // Said once a run: the game plays on, it only compiles at every start.
     static bool said = false;
     if (!said) Log::Error("program cache: cannot write " + file.string() + "; programs compile at every start");

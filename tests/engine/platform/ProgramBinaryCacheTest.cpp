@@ -1,7 +1,12 @@
 #include "engine/platform/ProgramBinaryCache.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <thread>
 
 #include <cstring>
 #include <filesystem>
@@ -216,6 +221,78 @@ TEST_F(ProgramBinaryCacheTest, ACacheThatCannotBeWrittenCostsOnlyTheCompile) {
   }
   EXPECT_LE(log.Count(LogChannel::Error, "program cache: cannot write"), 1);
   std::filesystem::remove(dir);
+}
+
+// What lies at an entry's name but is not a regular file of ours: a FIFO
+// would block the open for ever (and the start with it), a link points
+// somewhere that is none of the cache's business. Each is passed over at
+// once and the entry is written anew in its place, the link's target untouched.
+TEST_F(ProgramBinaryCacheTest, AnEntryThatIsNoRegularFileIsPassedOverAtOnce) {
+  std::filesystem::create_directories(dir);
+  const std::filesystem::path file = ProgramBinaryCache(dir).FileOf("test");
+  const std::filesystem::path victim = dir.string() + "-victim";
+  for (const char* kind : {"fifo", "link"}) {
+    SCOPED_TRACE(kind);
+    std::filesystem::remove(file);
+    WriteAll(victim, "keep me");
+    if (std::string(kind) == "fifo") {
+      ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+    } else {
+      std::filesystem::create_symlink(victim, file);
+    }
+    // A hang must fail the test, not stop the suite.
+    std::atomic<bool> done{false};
+    std::thread watchdog([&] {
+      for (int i = 0; i < 200 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      if (!done) {
+        std::fprintf(stderr, "the cache blocked on a %s entry\n", kind);
+        std::_Exit(1);
+      }
+    });
+    LogCapture log;
+    ShaderProgram program;
+    EXPECT_FALSE(Build(program));
+    done = true;
+    watchdog.join();
+    ExpectDraws(program);
+    EXPECT_EQ(log.Count(LogChannel::Error, "program cache: " + file.string()), 1);
+    EXPECT_EQ(ReadAll(victim), "keep me");
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(file))) << "written anew";
+    ShaderProgram again;
+    EXPECT_TRUE(Build(again));
+  }
+  std::filesystem::remove(victim);
+}
+
+// The temp file of a write is made new, never opened through a link laid at
+// a name it might take, and a folder the cache makes is this user's alone.
+TEST_F(ProgramBinaryCacheTest, AWriteFollowsNoLinkAndMakesItsFolderPrivate) {
+  const std::filesystem::path nested = dir / "made" / "here";
+  const std::filesystem::path victim = dir.string() + "-victim";
+  WriteAll(victim, "keep me");
+  // The name a temp file once took: the entry's name with the writer's pid.
+  std::filesystem::create_directories(nested);
+  const std::filesystem::path entry = ProgramBinaryCache(nested).FileOf("test");
+  std::filesystem::create_symlink(victim, entry.string() + ".tmp" + std::to_string(getpid()));
+  {
+    const ProgramBinaryCache cache(nested);
+    ShaderProgram made;
+    ASSERT_TRUE(made.Build("test", kVertex, kFragment, &cache));
+  }
+  EXPECT_EQ(ReadAll(victim), "keep me");
+  EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(entry)));
+  std::filesystem::remove_all(dir);
+  {
+    const ProgramBinaryCache cache(nested);
+    ShaderProgram made;
+    ASSERT_TRUE(made.Build("test", kVertex, kFragment, &cache));
+  }
+  for (const std::filesystem::path& d : {dir, dir / "made", nested}) {
+    struct stat info {};
+    ASSERT_EQ(stat(d.c_str(), &info), 0) << d;
+    EXPECT_EQ(info.st_mode & 0777, 0700u) << d;
+  }
+  std::filesystem::remove(victim);
 }
 
 TEST_F(ProgramBinaryCacheTest, WithoutAFolderNothingIsCachedOrWritten) {
