@@ -17,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/core/ShownText.h"
 #include "engine/platform/Desktop.h"
 #include "engine/platform/Window.h"
 #include "engine/prefs/Preferences.h"
@@ -117,14 +118,23 @@ uint64_t ClockSeed() {
 
 namespace {
 
-// The XDG rules: a relative $variable is to be ignored; then the folder under home.
-std::filesystem::path XdgDir(const char* variable, const char* underHome) {
-  if (const char* xdg = std::getenv(variable); xdg && xdg[0] == '/') return std::filesystem::path(xdg) / "pincut";
+std::string HomeDir() {
   const char* home = std::getenv("HOME");
   if (!home || !home[0]) {
     const passwd* user = getpwuid(getuid());
     home = user && user->pw_dir ? user->pw_dir : ".";
   }
+  return home;
+}
+
+// The XDG rules: a relative $variable is to be ignored; then the folder under
+// home. A home that does not exist gives none: the game makes its own folders
+// under the home, never the home itself and the path to it.
+std::filesystem::path XdgDir(const char* variable, const char* underHome) {
+  if (const char* xdg = std::getenv(variable); xdg && xdg[0] == '/') return std::filesystem::path(xdg) / "pincut";
+  const std::string home = HomeDir();
+  std::error_code ec;
+  if (!std::filesystem::is_directory(home, ec)) return {};
   return std::filesystem::path(home) / underHome / "pincut";
 }
 
@@ -161,10 +171,14 @@ int RunProgram(Options options, AfterRun after) {
   }
   // A tried level or template is not the player's game: it leaves their save
   // alone unless a store is named.
+  const std::filesystem::path dataDir = options.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(options.dataDir);
   if (options.IsTestMode() && options.dataDir.empty())
     Preferences::OpenInMemory();
+  else if (dataDir.empty())
+    Log::Error("the home folder " + ShownText(HomeDir()) +
+               " does not exist; this session's values stay in memory (--data-dir names a folder for them)");
   else
-    Preferences::Open(options.dataDir.empty() ? DefaultDataDir().string() : options.dataDir);
+    Preferences::Open(dataDir.string());
 
   g_isStopRequested = 0;
   std::signal(SIGINT, OnStopSignal);

@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/ShownText.h"
 #include "engine/render/Camera.h"
 
 namespace pincut {
@@ -76,7 +77,7 @@ std::optional<vec2> ScriptPlayer::ScreenPoint(const Step& s) {
     if (s.kind == Kind::Down) {
       auto& point = pressPoints_[size_t(s.press)];
       point = ScriptedInput::ResolvePress(s.source->name);
-      if (!point) Log::Error(Where(s) + ": no control \"" + s.source->name + "\" to press");
+      if (!point) Log::Error(Where(s) + ": no control \"" + ShownText(s.source->name) + "\" to press");
     }
     // The release goes where the press went, even if the control moved or went away since.
     return pressPoints_[size_t(s.press)];

@@ -10,6 +10,7 @@
 
 #include "engine/core/FloatChars.h"
 #include "engine/core/Scene.h"
+#include "engine/core/ShownText.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/EventSystem.h"
 
@@ -35,7 +36,8 @@ std::vector<std::string_view> Tokens(std::string_view line) {
 
 constexpr int64_t kLastScriptFrame = 1'000'000'000'000'000;
 
-std::string Quote(std::string_view s) { return "\"" + std::string(s) + "\""; }
+// A token as the player wrote it, escaped: a script's bytes never reach the terminal raw.
+std::string Quote(std::string_view s) { return "\"" + ShownText(s) + "\""; }
 
 int64_t Integer(std::string_view token, int64_t minimum, const char* what) {
   int64_t v = 0;

@@ -185,6 +185,17 @@ PreferenceStore::~PreferenceStore() {
 }
 
 void PreferenceStore::OpenFile() {
+  // Only a regular file can be the store: opening a FIFO waits for a writer
+  // for ever (the start with it), and a device or a folder holds no save to
+  // keep aside. It is left as it is and the session runs on memory.
+  std::error_code ec;
+  const fs::file_status status = fs::status(file_, ec);
+  if (!ec && status.type() != fs::file_type::regular && status.type() != fs::file_type::not_found) {
+    Log::Error("preferences: " + file_.string() +
+               " is not a regular file; it is left alone and this session's values stay in memory");
+    isMemoryMode_ = isWriteFailureReported_ = true;
+    return;
+  }
   std::string why = "file is not a database";
   OpenOutcome outcome = OpenOutcome::Damaged;
   if (BeginsLikeDatabase(file_)) {

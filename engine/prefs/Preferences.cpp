@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/core/ShownText.h"
 
 namespace pincut {
 namespace {
@@ -27,8 +28,21 @@ PreferenceStore::ConflictRule& Rule() {
 
 bool Preferences::Open(const std::string& dir) {
   Close();
+  namespace fs = std::filesystem;
   std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
+  // Said plainly, where making the folder would only say "File exists".
+  const fs::file_status status = fs::symlink_status(dir, ec);
+  if (status.type() == fs::file_type::symlink && !fs::exists(dir, ec)) {
+    Log::Error("preferences: " + ShownText(dir) + " is a symbolic link to " + ShownText(fs::read_symlink(dir, ec).string()) +
+               ", which does not exist; this session's values stay in memory");
+    return false;
+  }
+  if (fs::exists(dir, ec) && !fs::is_directory(dir, ec)) {
+    Log::Error("preferences: " + ShownText(dir) + " is not a folder; this session's values stay in memory");
+    return false;
+  }
+  ec.clear();
+  fs::create_directories(dir, ec);
   if (ec) {
     Log::Error("preferences: cannot create " + dir + " (" + ec.message() + "); this session's values stay in memory");
     return false;

@@ -290,6 +290,7 @@ TEST(Program, PreferencesLiveInTheUsersDataDirectory) {
       {{{"XDG_DATA_HOME", "relative/xdg"}, {"HOME", home}}, root / "home/.local/share/pincut/prefs.sqlite"},
   };
   for (auto& c : cases) {
+    fs::create_directories(home);
     const Result r = RunPincut({"--headless", "--frames", "1"}, c.env);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_TRUE(fs::exists(c.expected)) << c.expected;
@@ -326,6 +327,7 @@ TEST(Program, CompiledProgramsLiveInTheUsersCacheDirectory) {
       {{{"XDG_CACHE_HOME", "relative/xdg"}}, root / "home/.cache/pincut"},
   };
   for (auto& c : cases) {
+    fs::create_directories(home);
     const Result first = shoot(c.env, root / "first.png");
     ASSERT_EQ(first.exitCode, 0) << first.err;
     EXPECT_TRUE(fs::exists(c.expected / "lit.glprogram")) << c.expected;
@@ -342,6 +344,47 @@ TEST(Program, CompiledProgramsLiveInTheUsersCacheDirectory) {
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_TRUE(fs::exists(root / "third.png"));
   EXPECT_NE(r.err.find("program cache: cannot write"), std::string::npos) << r.err;
+}
+
+// Folders the game may not make, said plainly: a home that does not exist
+// (the game makes its folders under the home, never the home and the path to
+// it) and a data folder that is a link to nothing. The session plays on memory.
+TEST(Program, AMissingHomeOrADanglingDataLinkIsSaidAndNothingIsMade) {
+  TempDir root;
+  const fs::path home = root / "nonexistent" / "h";
+  const EnvChanges env{{"HOME", home.string()}, {"XDG_DATA_HOME", std::nullopt}, {"XDG_CACHE_HOME", std::nullopt},
+                       {"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"}};
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--headless", "--frames", "3"},
+        std::vector<std::string>{"--frames", "1", "--screenshot", (root / "shot.png").string()}}) {
+    const Result r = RunPincut(args, env);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("the home folder " + home.string() + " does not exist"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(root / "nonexistent")) << "nothing is made under a home that is not there";
+  }
+  fs::create_directory_symlink(root / "gone", root / "data");
+  const Result r = RunPincut({"--headless", "--frames", "3", "--data-dir", (root / "data").string()});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.err.find((root / "data").string() + " is a symbolic link to " + (root / "gone").string() +
+                       ", which does not exist"),
+            std::string::npos)
+      << r.err;
+  EXPECT_FALSE(fs::exists(root / "gone"));
+}
+
+// A script's bytes reach the terminal escaped: an escape sequence in a name or
+// a token can neither recolour nor retitle the terminal that shows the error.
+TEST(Program, TerminalEscapesFromAScriptArePrintedEscaped) {
+  TempDir data;
+  std::ofstream(data / "press.txt") << "2 press \x1b[31mRed\x1b]0;title\x07\n";
+  std::ofstream(data / "bad.txt") << "1 \x1b[2Jjump 3 4\n";
+  for (const char* name : {"press.txt", "bad.txt"}) {
+    const Result r = RunPincut({"--headless", "--frames", "5", "--data-dir", (data / "d").string(), "--script",
+                                (data / name).string()});
+    EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << name << ": " << r.err;
+    EXPECT_EQ(r.err.find('\x07'), std::string::npos) << name;
+    EXPECT_NE(r.err.find("\\x1b["), std::string::npos) << name << ": " << r.err;
+  }
 }
 
 TEST(Program, GarbagePreferencesAreKeptAsideAndAFreshStoreStarts) {

@@ -2,11 +2,16 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cctype>
+#include <chrono>
+#include <cstdio>
 #include <functional>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/prefs/Preferences.h"
@@ -315,6 +320,44 @@ TEST(UnwritableStore, FullDiskDuringEraseDoesNotBringOldValuesBack) {
   auto reopened = PreferenceStore::Open(file);
   EXPECT_FALSE(reopened->HasKey("CoinNum999"));
   EXPECT_EQ(reopened->GetInt("FirstGame"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A FIFO where the store should be would block the open (and the start) for
+// ever; a folder or a FIFO holds no save to keep aside. Each is left as it is
+// and the session runs on memory, said once.
+TEST(UnwritableStore, AStoreThatIsNoRegularFileIsLeftAloneAtOnce) {
+  for (const char* kind : {"fifo", "folder"}) {
+    SCOPED_TRACE(kind);
+    TempDir dir;
+    const fs::path file = dir / "prefs.sqlite";
+    if (std::string(kind) == "fifo")
+      ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+    else
+      fs::create_directory(file);
+    std::atomic<bool> done{false};
+    std::thread watchdog([&] {
+      for (int i = 0; i < 200 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      if (!done) {
+        std::fprintf(stderr, "opening a %s as the store blocked\n", kind);
+        std::_Exit(1);
+      }
+    });
+    LogCapture log;
+    auto store = PreferenceStore::Open(file);
+    done = true;
+    watchdog.join();
+    EXPECT_FALSE(store->isPersistent());
+    store->SetInt("CoinNum999", 3);
+    EXPECT_EQ(store->GetInt("CoinNum999"), 3);
+    store->Checkpoint();
+    EXPECT_EQ(log.Count(LogChannel::Error, file.string() + " is not a regular file"), 1);
+    EXPECT_EQ(fs::symlink_status(file).type(), std::string(kind) == "fifo" ? fs::file_type::fifo : fs::file_type::directory);
+    EXPECT_TRUE(dir.Entries("prefs.sqlite.corrupt").empty());
+  }
 }
 
 }  // namespace
