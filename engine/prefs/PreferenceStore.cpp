@@ -252,6 +252,19 @@ PreferenceStore::OpenOutcome PreferenceStore::OpenDatabase(const std::string& na
   std::string pages;
   if ((rc = Run(db_, "PRAGMA page_count", &pages)) != SQLITE_OK) return fail(rc);
   const bool isNew = isFileBacked_ && pages == "0";
+  // What the file holds now, its log applied: a store that has pages holds
+  // our table. A log left by another database (SQLite applies any whole log)
+  // shows that database in place of ours: not our store, kept aside with its log.
+  if (pages != "0") {
+    std::string tables;
+    if ((rc = Run(db_, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'", &tables)) !=
+        SQLITE_OK)
+      return fail(rc);
+    if (tables != "1") {
+      why = "not a preferences store: it holds no prefs table (another database, or another database's -wal beside it)";
+      return OpenOutcome::Damaged;
+    }
+  }
   if (isNew && (rc = Run(db_, "PRAGMA synchronous = OFF")) != SQLITE_OK) return fail(rc);
   if ((rc = Run(db_, kSchema)) != SQLITE_OK) {
     // Another object already holds the name: a sound database, but not our store.

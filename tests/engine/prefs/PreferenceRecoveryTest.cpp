@@ -56,6 +56,26 @@ void MakeStoreWithLiveLog(const fs::path& file) {
   fs::remove(source);
 }
 
+// Our store, closed cleanly, and beside it the live log of another database
+// (another program's, or a restored backup's): SQLite applies any log whose
+// frames are whole, so the other database's pages stand in for ours.
+void MakeStoreWithStrayLog(const fs::path& file) {
+  ASSERT_TRUE(ExecSql(file,
+                      "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID;"
+                      "INSERT INTO prefs VALUES ('TotalCount999', 40);"));
+  const fs::path other = file.string() + ".other";
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(other.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0;"
+                         "CREATE TABLE scores (name TEXT, score REAL); INSERT INTO scores VALUES ('x', 1.5);",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  fs::copy_file(other.string() + "-wal", file.string() + "-wal");
+  sqlite3_close(db);
+  fs::remove(other);
+}
+
 struct DamageCase {
   const char* name;
   std::function<void(const fs::path& file)> damage;
@@ -92,6 +112,7 @@ const DamageCase kDamage[] = {
      false},
     {"ViewNamedPrefs", [](const fs::path& f) { ASSERT_TRUE(ExecSql(f, "CREATE VIEW prefs AS SELECT 1 AS a;")); },
      false},
+    {"StrayLogOfAnotherDatabase", MakeStoreWithStrayLog, true},
 };
 
 // "prefs.sqlite.corrupt-" and a UTC time as YYYYMMDDTHHMMSSZ.
