@@ -150,7 +150,7 @@ bool JsonFieldReader::Integer(const Value& at, int64_t lo, int64_t hi, int64_t& 
   };
   if (j.is_number_unsigned()) {
     const uint64_t u = j.get<uint64_t>();
-    if (u > uint64_t(hi)) return fail();
+    if (u > uint64_t(hi) || (lo > 0 && u < uint64_t(lo))) return fail();
     out = int64_t(u);
     return true;
   }
@@ -207,6 +207,29 @@ void JsonFieldReader::Float(const char* name, float& v) {
   Value x;
   float out;
   if (Locate(name, x) && Number(x, *x.json, out)) v = out;
+}
+
+void JsonFieldReader::IntInRange(const char* name, int32_t& v, int32_t min, int32_t max) {
+  Value x;
+  int64_t out;
+  if (Locate(name, x) && Integer(x, min, max, out)) v = int32_t(out);
+}
+
+void JsonFieldReader::FloatInRange(const char* name, float& v, float min, float max) {
+  Value x;
+  float out;
+  if (!Locate(name, x) || !Number(x, *x.json, out)) return;
+  if (!(out >= min && out <= max)) {
+    const auto shown = [](float f) {
+      std::string t = std::to_string(f);
+      while (t.find('.') != std::string::npos && (t.back() == '0' || t.back() == '.')) t.pop_back();
+      return t;
+    };
+    Fail(ContentErrorKind::WrongType, x,
+         "expected a number in [" + shown(min) + ", " + shown(max) + "], got " + Describe(*x.json));
+    return;
+  }
+  v = out;
 }
 
 void JsonFieldReader::String(const char* name, std::string& v) {

@@ -70,6 +70,8 @@ class JsonFieldReader final : public FieldVisitor {
   void Int(const char* name, int32_t& v) override;
   void Int64(const char* name, int64_t& v) override;
   void Float(const char* name, float& v) override;
+  void IntInRange(const char* name, int32_t& v, int32_t min, int32_t max) override;
+  void FloatInRange(const char* name, float& v, float min, float max) override;
   void String(const char* name, std::string& v) override;
   void Vec2(const char* name, vec2& v) override;
   void Vec3(const char* name, vec3& v) override;

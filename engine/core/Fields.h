@@ -81,6 +81,17 @@ class FieldVisitor {
   virtual void AssetRef(const char* name, AssetSlot& slot) = 0;
   virtual void Struct(const char* name, const std::function<void(FieldVisitor&)>& body) = 0;
   virtual void Array(const char* name, ArraySlot& slot) = 0;
+  // A number whose value scales work (substeps, counts, particles, rates):
+  // content must keep it within [min, max], or a file could stall the game.
+  // A visitor that does not judge content takes it as a plain number.
+  virtual void IntInRange(const char* name, int32_t& v, int32_t /*min*/, int32_t /*max*/) { Int(name, v); }
+  virtual void FloatInRange(const char* name, float& v, float /*min*/, float /*max*/) { Float(name, v); }
+};
+
+// The range of a bounded field: Field(v, "substeps", substeps, FieldRange{1, 200}).
+struct FieldRange {
+  double min;
+  double max;
 };
 
 // The component type behind a Ref<T> field; defined in TypeRegistry.h.
@@ -155,6 +166,18 @@ void Field(FieldVisitor& v, const char* name, T& value) {
     v.Struct(name, [&value](FieldVisitor& sv) { value.Fields(sv); });
   } else {
     static_assert(sizeof(T) == 0, "no serialisation for this field type");
+  }
+}
+
+// A field whose value scales work, with the range content must keep it in.
+template <class T>
+void Field(FieldVisitor& v, const char* name, T& value, FieldRange bounds) {
+  if constexpr (std::is_same_v<T, int32_t>) {
+    v.IntInRange(name, value, int32_t(bounds.min), int32_t(bounds.max));
+  } else if constexpr (std::is_same_v<T, float>) {
+    v.FloatInRange(name, value, float(bounds.min), float(bounds.max));
+  } else {
+    static_assert(sizeof(T) == 0, "a range is for int32_t and float fields");
   }
 }
 

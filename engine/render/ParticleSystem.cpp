@@ -27,8 +27,8 @@ void ParticleSystem::Fields(FieldVisitor& v) {
   Field(v, "gravityModifier", gravityModifier);
   Field(v, "drag", drag);
   Field(v, "simulationSpace", simulationSpace);
-  Field(v, "maxParticles", maxParticles);
-  Field(v, "rateOverTime", rateOverTime);
+  Field(v, "maxParticles", maxParticles, FieldRange{0, 10000});
+  Field(v, "rateOverTime", rateOverTime, FieldRange{0, 10000});
   Field(v, "bursts", bursts);
   Field(v, "shape", shape);
   Field(v, "shapeRadius", shapeRadius);

@@ -24,7 +24,7 @@ struct ParticleBurst {
   int32_t count = 10;
   void Fields(FieldVisitor& v) {
     Field(v, "time", time);
-    Field(v, "count", count);
+    Field(v, "count", count, FieldRange{0, 10000});
   }
 };
 

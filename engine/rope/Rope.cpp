@@ -226,8 +226,9 @@ void Rope::Release() {
 }
 
 void Rope::Fields(FieldVisitor& v) {
-  Field(v, "particleCount", particleCount);
-  Field(v, "resolution", resolution);
+  // 0 lets `resolution` decide; the rope checks the rest against its own limit.
+  Field(v, "particleCount", particleCount, FieldRange{0, kMaxParticles});
+  Field(v, "resolution", resolution, FieldRange{0, 1000});
   Field(v, "start", start);
   Field(v, "end", end);
   Field(v, "particleMass", particleMass);

@@ -114,7 +114,8 @@ void RopeSolver::PostTick(float tickSeconds) {
 }
 
 void RopeSolver::Fields(FieldVisitor& v) {
-  Field(v, "substeps", substeps);
+  // Every rope of the level runs this many times a step.
+  Field(v, "substeps", substeps, FieldRange{1, 200});
   Field(v, "damping", damping);
   Field(v, "collide", collide);
 }
