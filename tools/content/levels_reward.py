@@ -345,9 +345,23 @@ def reward_9b(b):
         Swipe(120, (-8.3, 8.5, 8.3, 8.5), [rope], 4, check=False),
         Swipe(330, (-8.3, 8.5, 8.3, 8.5), [rope], 4, check=False)]
 
+
+def reward_5c(b):
+    """Coins on two low tables under a long two-rope swing, the cannon on the floor between."""
+    left, right = two_rope(b, (0.0, 0.6), (-5.4, 13.6), (5.4, 13.6))
+    b.table("Left", -8.3, -2.6, -2.0)
+    b.row(-6.9, -2.0, 4, 0.9)
+    b.table("Right", 2.6, 8.3, -2.0)
+    b.row(4.2, -2.0, 4, 0.9)
+    b.row(-0.9, FLOOR, 3, 0.9)
+    b.cannon((-2.2, FLOOR + 1.2), (-1.2, FLOOR + 1.4))
+    b.throw((-1.2, FLOOR + 1.4), (1, 0.05, 0), 50, 3, 2.0)
+    return b, ("A long swing on two ropes that both come back, one low table for each rope; the cannon takes the "
+               "floor pins on its own [idle: pin]."), [cut(b, left, 60), cut(b, right, 300, 0.5, check=False)]
+
 NEW = LEVELS
 # The new machines that ship; the older shower stays where its new one is not yet sure.
 SHIP = {1, 2, 3, 4, 6, 8, 10}
 LEVELS = [NEW[i] if i + 1 in SHIP else OLD[i] for i in range(10)]
 # Reward/7 and 9 keep the older two-group swing, on swings of their own.
-LEVELS[6], LEVELS[8] = reward_7b, reward_9b
+LEVELS[4], LEVELS[6], LEVELS[8] = reward_5c, reward_7b, reward_9b
