@@ -248,18 +248,20 @@ def boss_13(b):
     slide = b.ramp("Slide", (-8.3, 6.0), (-3.6, 2.4))
     b.shelf("Ledge", -3.6, 1.2, 2.4)
     pusher = b.ball_over(slide, -7.0)
-    push_rope = b.rope((-7.0, 13.6), pusher)
+    push_rope = b.rope((-7.0, 12.6), pusher)
     b.mini_balls([(-2.2, 3.1), (-0.8, 3.1)])
     b.ramp("Chute", (1.2, 2.4), (3.4, -3.6))
-    b.row(4.2, FLOOR, 4, 1.0)
-    b.shelf("High", 4.2, 8.3, 3.0)
-    b.row(5.0, 3.0, 2, 1.2)
-    _, (far, near) = b.hang(0.4, 8.6, (-3.0, 13.4), (5.6, 13.9))
-    key(b, 3.0, 6.6)
-    lucky(b, -3.0, 7.3)
-    return b, ("The ball drives the mini balls down the chute into the floor pins; the V ball swings right through "
-               "the key to the high shelf, or first left through the lucky box and back, for a player who lets it "
-               "go on the way back [side: LuckyBox]."), [cut(b, push_rope, 60), cut(b, far, 100)]
+    b.row(4.0, FLOOR, 4, 0.8)
+    # The V's kept rope runs between the pusher's rope and the one to cut, and
+    # its hook is the highest: no straight stroke cuts both needed ropes.
+    b.shelf("High", -2.0, 1.0, 5.9)
+    b.row(-1.2, 5.9, 2, 1.4)
+    _, (kept, outer) = b.hang(3.0, 10.6, (-0.5, 13.9), (6.0, 13.4))
+    key(b, -3.1, 9.4)
+    lucky(b, -5.4, 12.0)
+    return b, ("The ball drives the mini balls down the chute into the floor pins; the V ball, let go on its right "
+               "rope, swings left through the key over the high shelf, and on to the lucky box at the end of its "
+               "swing [side: LuckyBox]."), [cut(b, push_rope, 60), cut(b, outer, 100)]
 
 
 def boss_14(b):
