@@ -127,14 +127,14 @@ def reward_5(b):
 
 def reward_6(b):
     rope = pendulum(b, start=(-5.6, 7.0), hook=(0.0, 13.8))
-    b.ramp("SlideLeft", (-8.3, FLOOR + 2.0), (-4.2, FLOOR))
-    b.ramp("SlideRight", (8.3, FLOOR + 2.0), (4.2, FLOOR))
-    b.row(-3.5, FLOOR, 4, 0.75)
+    b.ramp("SlideLeft", (-8.3, FLOOR + 3.0), (-4.2, FLOOR))
+    b.ramp("SlideRight", (8.3, FLOOR + 3.0), (4.2, FLOOR))
+    b.row(-3.7, FLOOR, 4, 0.75)
     b.block("Middle", -0.4, 0.4, FLOOR + 1.8)
-    b.row(3.5, FLOOR, 4, -0.75)
-    return b, "A wall of eight across the floor, split in the middle: each end of the swing drops the ball on a slide into its half, if let go on time [timing].", [
-        Swipe(60, (-8.3, 9.5, -0.3, 9.5), [rope], 4, check=False),
-        Swipe(300, (0.3, 9.5, 8.3, 9.5), [rope], 4, check=False)]
+    b.row(3.7, FLOOR, 4, -0.75)
+    return b, "A wall of eight across the floor, split in the middle: let go at the far end of the swing, and again at the near end on the second try, and each drop rolls down a slide into its half.", [
+        Swipe(190, (0.3, 9.5, 8.3, 9.5), [rope], 4, check=False),
+        Swipe(395, (-8.3, 9.5, -0.3, 9.5), [rope], 4, check=False)]
 
 
 def reward_7(b):
