@@ -260,8 +260,8 @@ def boss_13(b):
     key(b, -3.1, 9.4)
     lucky(b, -5.4, 12.0)
     return b, ("The ball drives the mini balls down the chute into the floor pins; the V ball, let go on its right "
-               "rope, swings left through the key over the high shelf, and on to the lucky box at the end of its "
-               "swing [side: LuckyBox]."), [cut(b, push_rope, 60), cut(b, outer, 100)]
+               "rope, swings left through the key over the high shelf. Side goal: the lucky box high on the left, "
+               "beyond the swing's reach [side: LuckyBox]."), [cut(b, push_rope, 60), cut(b, outer, 100)]
 
 
 def boss_14(b):
