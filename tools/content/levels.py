@@ -18,6 +18,7 @@ that count it as knocked.
 import math
 
 from contentlib import Asset, Node, Ref, darken, lighten, template_json, vec
+import pieces
 from pieces import KING_SCALE
 from skins import BALL_MODEL_SCALE, LEVEL_COLOURS, PIN_HEIGHT, material, mesh, renderer
 
@@ -422,6 +423,28 @@ def cut(b, ropes, frame, t=0.5, frames=10, check=True, half=1.4, tilt=0.0):
         n = math.hypot(dx, dy)
         seg = (ax - dx / n * half, ay - dy / n * half, zx + dx / n * half, zy + dy / n * half)
     return Swipe(frame, seg, list(ropes), frames, check)
+
+
+# ---------------------------------------------------------------- pieces the level modules share
+
+def tnt(b, x, y):
+    count = 1 + sum(c.name.startswith("TNT") for c in b.root.children)
+    return pieces.place(b, "TNT", "TNT (%d)" % count, x, y + pieces.TNT_SIZE / 2)
+
+
+def wood_box(b, x, top):
+    """A wood box standing on `top` with its hinged plank on its right; the plank's hinge x and top."""
+    pieces.place(b, "WoodBox", "WoodBox (%d)" % (1 + sum(c.name.startswith("WoodBox") for c in b.root.children)),
+                 x, top + pieces.WOOD_BOX / 2)
+    return x + pieces.WOOD_BOX / 2 + pieces.PLANK_GAP, top + pieces.WOOD_BOX - 0.15 + 0.14
+
+
+def ring_fall(b, x, hook_y, ring_y, ring_hook):
+    """A ball on a rope straight over a ring on its fall; the rope."""
+    ball = b.ball(x, ring_y + 7.0)
+    rope = b.rope((x, hook_y), ball)
+    b.circle((x, ring_y), ring_hook, ball)
+    return rope
 
 
 # ---------------------------------------------------------------- mirror images

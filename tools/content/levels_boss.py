@@ -13,12 +13,7 @@ import math
 
 import pieces
 from contentlib import Node, Ref
-from levels import FLOOR, Swipe, cut
-
-
-def tnt(b, x, y):
-    count = 1 + sum(c.name.startswith("TNT") for c in b.root.children)
-    return pieces.place(b, "TNT", "TNT (%d)" % count, x, y + pieces.TNT_SIZE / 2)
+from levels import FLOOR, Swipe, cut, tnt
 
 
 def key(b, x, y):

@@ -10,14 +10,9 @@ import math
 
 import pieces
 from contentlib import Ref
-from levels import FLOOR, cut
+from levels import FLOOR, cut, ring_fall, tnt, wood_box
 
 HOOK_Y = 13.5
-
-
-def tnt(b, x, y):
-    count = 1 + sum(c.name.startswith("TNT") for c in b.root.children)
-    return pieces.place(b, "TNT", "TNT (%d)" % count, x, y + pieces.TNT_SIZE / 2)
 
 
 def lowest(inner, ball, hook_y):
@@ -64,21 +59,6 @@ def drop(b, x, ball_y, hook_y=13.4):
     """A ball on one rope straight over x; its rope."""
     ball = b.ball(x, ball_y)
     return b.rope((x, hook_y), ball)
-
-
-def ring_fall(b, x, hook_y, ring_y, ring_hook):
-    """A ball on a rope straight over a ring on its fall; the rope."""
-    ball = b.ball(x, ring_y + 7.0)
-    rope = b.rope((x, hook_y), ball)
-    b.circle((x, ring_y), ring_hook, ball)
-    return rope
-
-
-def wood_box(b, x, top):
-    """A wood box standing on `top` with its hinged plank on its right; the plank's hinge x and top."""
-    pieces.place(b, "WoodBox", "WoodBox (%d)" % (1 + sum(c.name.startswith("WoodBox") for c in b.root.children)),
-                 x, top + pieces.WOOD_BOX / 2)
-    return x + pieces.WOOD_BOX / 2 + pieces.PLANK_GAP, top + pieces.WOOD_BOX - 0.15 + 0.14
 
 
 def car_on(b, top, bottom, x, name="Car"):
@@ -305,15 +285,6 @@ def st_drop_zone(b, s, c=6.2, floor=FLOOR):
                  fields={"dir": [-s * 110, 0, 0]})
     b.row(s * (c - 2.6), floor, 3, -s * 1.1)
     return drop(b, s * c, floor + 10.0, min(13.0, floor + 19.8))
-
-
-def st_drop_wood(b, s, c=3.4, floor=FLOOR):
-    top = floor + 6.0
-    x = s * c if s > 0 else s * c - 1.8
-    b.table("Crate" + side_name(s), x - 1.6, x + 3.6, top)
-    hinge, plank = wood_box(b, x, top)
-    b.row(hinge + 1.3, plank, 2, 0.9)
-    return drop(b, x, top + 6.0, min(13.2, top + 14.0))
 
 
 def st_drop_tnt_table(b, s, c=6.2, floor=FLOOR):

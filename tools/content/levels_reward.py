@@ -2,12 +2,7 @@
 
 import pieces
 from contentlib import Node
-from levels import FLOOR, Swipe, cut
-
-
-def tnt(b, x, y):
-    count = 1 + sum(c.name.startswith("TNT") for c in b.root.children)
-    return pieces.place(b, "TNT", "TNT (%d)" % count, x, y + pieces.TNT_SIZE / 2)
+from levels import FLOOR, Swipe, cut, tnt
 
 
 def reward_1(b):
@@ -55,8 +50,6 @@ def reward_2(b):
 
 
 LEVELS.append(reward_2)
-
-
 
 
 def pendulum(b, start=(-5.2, 6.6), hook=(0.0, 13.0), damping=None):
@@ -113,18 +106,6 @@ def reward_4(b):
         Swipe(300, (0.3, 9.5, 8.3, 9.5), [rope], 4, check=False)]
 
 
-def reward_5(b):
-    rope = pendulum(b)
-    pieces.place(b, "Spring", "Spring", -5.2, FLOOR + 0.6, angle=-24, fields={"springFroce": 220})
-    b.row(-3.2, FLOOR, 5, 0.9)
-    b.wall("Stop", 1.8, FLOOR + 1.8)
-    b.table("Right", 3.0, 8.3, -1.0)
-    b.row(4.25, -1.0, 3, 0.75)
-    return b, "A spring under one end of the swing throws the ball along five floor pins; the other end drops on the table.", [
-        Swipe(60, (-8.3, 9.5, -0.3, 9.5), [rope], 4, check=False),
-        Swipe(300, (0.3, 9.5, 8.3, 9.5), [rope], 4, check=False)]
-
-
 def reward_6(b):
     rope = pendulum(b, start=(-5.6, 7.0), hook=(0.0, 13.8))
     b.ramp("SlideLeft", (-8.3, FLOOR + 3.0), (-4.2, FLOOR))
@@ -137,18 +118,6 @@ def reward_6(b):
         Swipe(395, (-8.3, 9.5, -0.3, 9.5), [rope], 4, check=False)]
 
 
-def reward_7(b):
-    rope = pendulum(b, start=(-4.6, 6.2), hook=(0.0, 12.6))
-    for x in (-4.6, 4.4):
-        pieces.place(b, "BlueCube", "BlueCube %g" % x, x, 2.0)
-    b.row(-5.5, FLOOR, 3, 0.9)
-    b.row(3.5, FLOOR, 3, 0.9)
-    b.block("Middle", -1.0, 1.0, FLOOR + 2.0)
-    return b, "A blue cube under each end of the swing: let the ball go over one, then the other, and each drops on its pins.", [
-        Swipe(60, (-8.3, 9.0, -0.3, 9.0), [rope], 4, check=False),
-        Swipe(300, (0.3, 9.0, 8.3, 9.0), [rope], 4, check=False)]
-
-
 def reward_8(b):
     long_rope, short_rope = two_rope(b, (-4.0, 6.4), (3.2, 13.9), (-7.0, 10.4), heavy=True)
     b.table("Low", -0.4, 6.6, 0.0)
@@ -157,18 +126,6 @@ def reward_8(b):
     b.row(-7.6, 1.8, 2, 1.1)
     return b, "The heavy ball on a long rope and a short one: the short cut lets it sweep the low table's six, the long one the two on the left.", [
         cut(b, short_rope, 60), cut(b, long_rope, 300, 0.5, check=False)]
-
-
-def reward_9(b):
-    rope = pendulum(b, start=(6.8, 7.6), hook=(2.0, 13.4))
-    pieces.place(b, "QAddForceMenu", "ZoneRight", 6.8, FLOOR + 1.6, fields={"dir": [-120, 0, 0]})
-    b.row(5.0, FLOOR, 5, -0.9)
-    b.wall("Stop", 0.0, FLOOR + 1.8)
-    b.table("Left", -5.8, -1.0, 0.4)
-    b.row(-4.6, 0.4, 4, 1.0)
-    return b, "Let the swing go over the zone and it shoots the ball along five floor pins; at its other end, a table of four.", [
-        Swipe(60, (0.3, 9.5, 8.3, 9.5), [rope], 4, check=False),
-        Swipe(300, (-8.3, 9.5, -0.3, 9.5), [rope], 4, check=False)]
 
 
 def reward_10(b):
@@ -185,93 +142,7 @@ def reward_10(b):
         cut(b, left_rope, 60), cut(b, right_rope, 300, 0.5, check=False)]
 
 
-LEVELS += [reward_3, reward_4, reward_5, reward_6, reward_7, reward_8, reward_9, reward_10]
-
-
-# ---------------------------------------------------------------- the older coin showers
-#
-# Shipped until the new machine in their place is proven; the first READY of
-# the new ones ship, these after them.
-
-from levels import mirrored  # noqa: E402
-
-
-def old_reward_1(b):
-    b.stage()
-    ball = b.ball(-5.2, 6.6)
-    rope = b.rope((0.0, 13.0), ball, reward=True)
-    b.row(-4.6, FLOOR, 3, 1.2)
-    b.block("Middle", -1.0, 1.4, FLOOR + 1.2)
-    b.row(4.2, FLOOR, 3, 1.2)
-    # The first cut at the far end of the first swing, the second as the
-    # second try starts again from the near end.
-    return b, "A ball swinging between two groups of pins: cut at one end of the swing, then the other.", [
-        Swipe(166, (0.3, 9.5, 8.5, 9.5), [rope], 4, check=False),
-        Swipe(366, (-8.5, 9.5, -0.3, 9.5), [rope], 4, check=False)]
-
-
-OLD = [old_reward_1]
-
-
-def old_coin_tables(b, gap=1.0, ball=(5.0, 5.8)):
-    """Three tables of coins under a swing and a cannon: `gap` between the
-    pins of a table's row."""
-    b.stage()
-    ball = b.ball(*ball)
-    rope = b.rope((0.0, 13.6), ball, reward=True)
-    b.root.components[1]["damping"] = 0.05
-    # Each row is centred under one end of the swing and set close: a ball
-    # cut loose on its way to that end lands near the row's middle, and the
-    # pins it hits take their neighbours down both ways, so a try pays for its
-    # whole table without a split-second cut.
-    b.table("Left", -8.3, -2.6, -2.0)
-    b.row(-5.0 - 1.5 * gap, -2.0, 4, gap)
-    b.table("Right", 2.6, 8.3, -2.0)
-    b.row(5.0 - 1.5 * gap, -2.0, 4, gap)
-    b.row(-0.4, FLOOR, 3, 1.2)
-    b.cannon((-2.4, FLOOR + 1.2), (-1.4, FLOOR + 1.4))
-    b.throw((-1.4, FLOOR + 1.4), (1, 0.05, 0), 50, 3, 2.0)
-    return b, "Coins on three tables: the cannon sweeps the floor, each try of the swing takes one table.", [
-        Swipe(180, (-2.0, 11.5, 2.0, 11.5), [rope], 4, check=False),
-        Swipe(400, (-2.0, 11.5, 2.0, 11.5), [rope], 4, check=False)]
-
-
-def old_reward_2(b):
-    return old_coin_tables(b)
-
-
-OLD.append(old_reward_2)
-
-
-def old_reward_3(b):
-    b.stage()
-    ball = b.ball(-5.2, 6.6)
-    rope = b.rope((0.0, 13.0), ball, reward=True)
-    b.table("Left", -8.3, -2.0, -3.0)
-    b.row(-6.8, -3.0, 4, 1.2)
-    b.table("Right", 2.0, 8.3, -3.0)
-    b.row(3.2, -3.0, 4, 1.2)
-    return b, "Eight pins on two tables: cut the swing at its far end, and the second try at its near end.", [
-        Swipe(166, (-8.3, 9.5, 8.3, 9.5), [rope], 4, check=False),
-        Swipe(358, (-8.3, 9.5, 8.3, 9.5), [rope], 4, check=False)]
-
-
-OLD.append(old_reward_3)
-
-
-def old_retimed(make, *frames):
-    """The same level with its swipes at other frames (the mirror image of a
-    swing does not keep its beat exactly)."""
-    def make_retimed(b):
-        b, idea, swipes = make(b)
-        for sw, f in zip(swipes, frames):
-            sw.frame = f
-        return b, idea, swipes
-    make_retimed.__name__ = make.__name__
-    return make_retimed
-
-
-def old_swing_two_groups(b, left, right, ball=(-5.2, 6.6), hook=(0.0, 13.0), middle=1.2, tables=None):
+def swing_two_groups(b, left, right, ball=(-5.2, 6.6), hook=(0.0, 13.0), middle=1.2, tables=None):
     """The reward swing: a ball on one rope with a second try, a group of pins
     under each end of its swing."""
     b.stage()
@@ -288,65 +159,7 @@ def old_swing_two_groups(b, left, right, ball=(-5.2, 6.6), hook=(0.0, 13.0), mid
     return rope
 
 
-def old_reward_7(b):
-    rope = old_swing_two_groups(b, (-6.2, 5, 0.9), (2.6, 5, 0.9), middle=2.0)
-    return b, "Ten pins in two rows of five: one end of the swing for each try.", [
-        Swipe(166, (-8.3, 9.5, 8.3, 9.5), [rope], 4, check=False),
-        Swipe(370, (-8.3, 9.5, 8.3, 9.5), [rope], 4, check=False)]
-
-
-def old_reward_8(b):
-    rope = old_swing_two_groups(b, (-7.4, 4, 1.1), (3.4, 4, 1.1), tables=-1.5)
-    return b, "Eight pins on two high tables for the two tries of the swing.", [
-        Swipe(156, (-8.3, 9.5, 8.3, 9.5), [rope], 4, check=False),
-        Swipe(348, (-8.3, 9.5, 8.3, 9.5), [rope], 4, check=False)]
-
-
-def old_reward_9(b):
-    rope = old_swing_two_groups(b, (-6.0, 6, 0.8), (2.4, 6, 0.8), middle=2.0)
-    return b, "Twelve pins, six a side, a tall block between: two tries, two rows.", [
-        Swipe(166, (-8.3, 9.5, 8.3, 9.5), [rope], 4, check=False),
-        Swipe(370, (-8.3, 9.5, 8.3, 9.5), [rope], 4, check=False)]
-
-
-def old_reward_10(b):
-    rope = old_swing_two_groups(b, (-7.0, 7, 0.75), (2.6, 7, 0.75), middle=2.0)
-    return b, "The last coin shower: fourteen pins, seven for each try.", [
-        Swipe(166, (-8.3, 9.5, 8.3, 9.5), [rope], 4, check=False),
-        Swipe(354, (-8.3, 9.5, 8.3, 9.5), [rope], 4, check=False)]
-
-
-def old_reward_5(b):
-    # The mirror image with the ball a little nearer the middle: mirrored
-    # exactly, the second table's last pin stood in more of the late cuts.
-    return old_coin_tables(b, ball=(4.8, 5.8))
-
-
-OLD += [
-    mirrored(old_reward_1, "The swing between two groups, from the other side: cut at one end, then the other."),
-    mirrored(old_reward_5, "Coins on three tables, the cannon firing from the right on its own [idle: pin]."),
-    old_retimed(mirrored(old_reward_3, "Eight pins on two tables, the swing starting on the right."), 156, 352),
-]
-OLD += [old_reward_7, old_reward_8, old_reward_9, old_reward_10]
-
-
-def reward_7b(b):
-    # The swing starts on the right, on a longer rope: a rhythm of its own.
-    rope = old_swing_two_groups(b, (-6.2, 5, 0.9), (2.6, 5, 0.9), ball=(5.6, 7.2), hook=(0.6, 13.8), middle=2.0)
-    return b, "Ten pins in two rows of five under a long swing from the right: one end of it for each try.", [
-        Swipe(166, (-8.3, 9.5, 8.3, 9.5), [rope], 4, check=False),
-        Swipe(370, (-8.3, 9.5, 8.3, 9.5), [rope], 4, check=False)]
-
-
-def reward_9b(b):
-    # A short, quick swing over two rows of six.
-    rope = old_swing_two_groups(b, (-6.0, 6, 0.8), (2.4, 6, 0.8), ball=(-4.4, 5.4), hook=(0.0, 11.6), middle=2.0)
-    return b, "Twelve pins, six a side, under a short quick swing: two tries, two rows.", [
-        Swipe(120, (-8.3, 8.5, 8.3, 8.5), [rope], 4, check=False),
-        Swipe(330, (-8.3, 8.5, 8.3, 8.5), [rope], 4, check=False)]
-
-
-def reward_5c(b):
+def reward_5(b):
     """Coins on two low tables under a long two-rope swing, the cannon on the floor between."""
     left, right = two_rope(b, (0.0, 0.6), (-5.4, 13.6), (5.4, 13.6))
     b.table("Left", -8.3, -2.6, -2.0)
@@ -359,9 +172,21 @@ def reward_5c(b):
     return b, ("A long swing on two ropes that both come back, one low table for each rope; the cannon takes the "
                "floor pins on its own [idle: pin]."), [cut(b, left, 60), cut(b, right, 300, 0.5, check=False)]
 
-NEW = LEVELS
-# The new machines that ship; the older shower stays where its new one is not yet sure.
-SHIP = {1, 2, 3, 4, 6, 8, 10}
-LEVELS = [NEW[i] if i + 1 in SHIP else OLD[i] for i in range(10)]
-# Reward/7 and 9 keep the older two-group swing, on swings of their own.
-LEVELS[4], LEVELS[6], LEVELS[8] = reward_5c, reward_7b, reward_9b
+
+def reward_7(b):
+    # The swing starts on the right, on a longer rope: a rhythm of its own.
+    rope = swing_two_groups(b, (-6.2, 5, 0.9), (2.6, 5, 0.9), ball=(5.6, 7.2), hook=(0.6, 13.8), middle=2.0)
+    return b, "Ten pins in two rows of five under a long swing from the right: one end of it for each try.", [
+        Swipe(166, (-8.3, 9.5, 8.3, 9.5), [rope], 4, check=False),
+        Swipe(370, (-8.3, 9.5, 8.3, 9.5), [rope], 4, check=False)]
+
+
+def reward_9(b):
+    # A short, quick swing over two rows of six.
+    rope = swing_two_groups(b, (-6.0, 6, 0.8), (2.4, 6, 0.8), ball=(-4.4, 5.4), hook=(0.0, 11.6), middle=2.0)
+    return b, "Twelve pins, six a side, under a short quick swing: two tries, two rows.", [
+        Swipe(120, (-8.3, 8.5, 8.3, 8.5), [rope], 4, check=False),
+        Swipe(330, (-8.3, 8.5, 8.3, 8.5), [rope], 4, check=False)]
+
+
+LEVELS += [reward_3, reward_4, reward_5, reward_6, reward_7, reward_8, reward_9, reward_10]

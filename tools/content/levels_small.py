@@ -6,7 +6,7 @@ import math
 
 import pieces
 from contentlib import Node, Ref
-from levels import BALL_RADIUS, FLOOR, Swipe, cut, mirrored
+from levels import BALL_RADIUS, FLOOR, Swipe, cut, mirrored, ring_fall, tnt, wood_box
 
 
 def small_1(b):
@@ -38,8 +38,6 @@ def small_3(b):
     b.row(4.6, 2.8, 3, 1.2)
     return b, "A ball held in a V: cut the far rope and it swings on the near one into the pins.", [
         cut(b, left, 60, 0.4)]
-
-
 
 
 def small_4(b):
@@ -91,21 +89,6 @@ def small_7(b):
         Swipe(60, (-8.3, 9.5, 8.3, 9.5), ropes, 16)]
 
 
-
-
-def small_8(b):
-    b.stage()
-    slide = b.ramp("Slide", (-8.3, 7.0), (-3.0, 3.0))
-    b.shelf("Ledge", -3.0, -0.4, 3.0)
-    a = b.ball_over(slide, -7.1)
-    rest = b.ball(-1.5, 3.0 + 1.1)
-    b.ramp("Chute", (-0.4, 3.0), (2.6, -5.0))
-    ropes = [b.rope((-7.1, 13.0), a)]
-    b.row(3.6, FLOOR, 3, 1.1)
-    return b, "The ball on the ledge is free already: knock it down the chute with the one on the rope.", [
-        cut(b, ropes[0], 60, 0.5)]
-
-
 def small_10(b):
     b.stage()
     # It starts out to the right: cut at once, it flies off to the left.
@@ -118,8 +101,6 @@ def small_10(b):
     b.ramp("Guard", (-8.3, -1.5), (-5.0, FLOOR))
     return b, "A ball already swinging: cut at once and it flies off to the left; wait till it rises to the right again [timing].", [
         cut(b, rope, 230, 0.15, half=2.0, frames=4, check=False)]
-
-
 
 
 # ---------------------------------------------------------------- families
@@ -197,28 +178,6 @@ def small_three_one(b):
         cut(b, ropes[0], 60, 0.5), cut(b, ropes[2], 100, 0.5)]
 
 
-
-
-def swing_throw(b, side=1, shelf=(4.6, 8.3, 1.0), pins=3, ball=(-5.0, 8.3), near=(2.0, 13.5), far=(-7.0, 12.0),
-                pit=(-1.6, 1.6)):
-    """Cut the far rope to swing on the near one, then the near one to throw."""
-    s = 1 if side > 0 else -1
-    b.stage()
-    _, (far_rope, near_rope) = b.hang(ball[0] * s, ball[1], (far[0] * s, far[1]), (near[0] * s, near[1]))
-    left, right = (shelf[0], shelf[1]) if s > 0 else (-shelf[1], -shelf[0])
-    b.table("Shelf", left, right, shelf[2])
-    b.row(left + 0.8 if s > 0 else right - 0.8, shelf[2], pins, 1.1 * s)
-    if pit:
-        b.cup("Pit", pit[0] * s if s > 0 else -pit[1], pit[1] if s > 0 else -pit[0], 1.6)
-    return far_rope, near_rope
-
-
-def small_throw_left(b):
-    far, near = swing_throw(b, side=-1, shelf=(4.4, 8.3, 0.2), pins=3, ball=(-4.6, 8.0))
-    return b, "The throw again, to the left and lower: let go at the bottom of the swing.", [
-        cut(b, far, 60, 0.5), cut(b, near, 150, 0.1, half=2.0, frames=4, check=False)]
-
-
 def small_long_drop(b):
     b.stage()
     slide = b.ramp("Slide", (-8.3, 0.5), (-2.4, FLOOR))
@@ -252,17 +211,6 @@ def small_three_ropes(b):
         cut(b, top, 60, 0.5), cut(b, left, 110, 0.5)]
 
 
-def small_zigzag(b):
-    b.stage()
-    ball = b.ball(-4.0, 9.4)
-    rope = b.rope((-4.0, 13.6), ball)
-    b.ramp("Upper", (-6.0, 8.6), (2.4, 3.4))
-    b.ramp("Lower", (8.3, 1.4), (-0.6, FLOOR))
-    b.row(-1.7, FLOOR, 4, -1.1)
-    return b, "A zigzag: right along the upper slide, back left along the lower one, into the pins.", [
-        cut(b, rope, 60, 0.5)]
-
-
 def small_twelve(b):
     b.stage()
     slide_left = b.ramp("SlideLeft", (-8.3, 0.0), (-5.6, FLOOR))
@@ -273,32 +221,6 @@ def small_twelve(b):
     b.row(-4.4, FLOOR, 12, 0.8)
     return b, "A wall of twelve pins, a ball at each end: one swipe sets both rolling inwards.", [
         Swipe(60, (-8.3, 8.0, 8.3, 8.0), ropes, 16)]
-
-
-def small_knock_right(b):
-    b.stage()
-    _, (far, near) = b.hang(6.5, 7.1, (7.7, 10.5), (1.0, 13.8))
-    b.shelf("Ledge", -2.6, -0.6, 3.0)
-    b.ball(-1.6, 3.0 + 1.1)
-    b.ramp("Chute", (-2.6, 3.0), (-5.0, -3.4))
-    b.row(-5.6, FLOOR, 3, -1.05)
-    b.cup("Trap", 2.2, 5.4, 1.6)
-    return b, "The ledge shot from the right, over a trap: the ball that drops straight is lost.", [
-        cut(b, far, 60, 0.5)]
-
-
-def small_two_throws(b):
-    b.stage()
-    _, (far_l, near_l) = b.hang(-5.4, 9.6, (-7.6, 12.4), (-1.6, 13.8))
-    _, (far_r, near_r) = b.hang(5.4, 9.6, (7.6, 12.4), (1.6, 13.8))
-    b.table("ShelfLeft", -8.3, -5.0, -0.6)
-    b.row(-5.8, -0.6, 2, -1.1)
-    b.table("ShelfRight", 5.0, 8.3, -0.6)
-    b.row(5.8, -0.6, 2, 1.1)
-    b.cup("Pit", -2.0, 2.0, 1.6)
-    return b, "Two throws that cross: each ball swings over the middle and must be let go towards the far shelf.", [
-        cut(b, far_l, 40, 0.5), cut(b, near_l, 130, 0.1, half=2.0, frames=4, check=False),
-        cut(b, far_r, 200, 0.5), cut(b, near_r, 290, 0.1, half=2.0, frames=4, check=False)]
 
 
 def small_two_pendulums(b):
@@ -320,11 +242,6 @@ def small_two_pendulums(b):
 # ---------------------------------------------------------------- pieces
 
 
-def tnt(b, x, y):
-    return pieces.place(b, "TNT", "TNT (%d)" % (len([c for c in b.root.children if c.name.startswith("TNT")]) + 1),
-                        x, y + pieces.TNT_SIZE / 2)
-
-
 def small_tnt(b):
     b.stage()
     tnt(b, -4.0, FLOOR)
@@ -333,19 +250,6 @@ def small_tnt(b):
     b.block("Wall", -2.6, -2.0, FLOOR + 1.6)
     b.row(-0.6, FLOOR, 4, 1.2)
     return b, "The ball cannot reach the pins over the wall; the TNT it falls on can.", [cut(b, rope, 60, 0.5)]
-
-
-def small_tnt_table(b):
-    b.stage()
-    slide = b.ramp("Slide", (8.3, 3.0), (3.2, -1.0))
-    b.table("Table", -3.4, 3.2, -1.0)
-    tnt(b, 2.2, -1.0)
-    ball = b.ball_over(slide, 7.0)
-    rope = b.rope((7.0, 13.4), ball)
-    b.row(0.4, -1.0, 3, -1.2)
-    b.row(-6.0, FLOOR, 2, -1.2)
-    return b, "Down the slide into the TNT: the blast clears the table and the pins beyond it.", [
-        cut(b, rope, 60, 0.5)]
 
 
 def small_spring(b):
@@ -425,41 +329,6 @@ def small_block_x(b):
         cut(b, rope, 60, 0.5)]
 
 
-def small_spring_box(b):
-    b.stage()
-    pieces.place(b, "SpringBox", "SpringBox", 6.0, FLOOR + 0.9,
-                 child_fields={"Spring#Spring": {"isFixed": True, "isNormal": False, "fixedDir": [-0.68, 0.73, 0],
-                                                 "springFroce": 148}})
-    ball = b.ball(6.0, 3.0)
-    rope = b.rope((6.0, 13.4), ball)
-    b.table("Shelf", -8.3, -2.6, 0.0)
-    b.row(-4.0, 0.0, 3, -1.3)
-    return b, "The crate with a spring on top bounces the ball over onto the shelf.", [cut(b, rope, 60, 0.5)]
-
-
-def small_roller(b):
-    b.stage()
-    pieces.place(b, "Roller", "Roller", 2.5, -2.5)
-    ball = b.ball(4.5, 5.0)
-    rope = b.rope((4.5, 13.4), ball)
-    b.row(-1.5, FLOOR, 4, -1.2)
-    return b, "The turning roller catches the falling ball and flings it at the pins, if an arm meets it.", [
-        cut(b, rope, 36, 0.5)]
-
-
-def small_balloon(b):
-    b.level["windData"] = {"isWindLevel": True, "windDir": [-2.5, 0, 0]}
-    b.stage()
-    node = pieces.place(b, "Balloon", "Balloon", 6.0, -2.0)
-    tether = b.tether((6.0, FLOOR + 0.5), node)
-    # A beam overhead, where the balloon would go if the wind did not blow.
-    b.box("Beam", (5.0, 13.6), (5.0, 0.3), material_name="Metal", collider=False)
-    b.table("Shelf", -8.0, -0.5, 2.0)
-    b.row(-2.2, 2.0, 3, -1.2)
-    return b, "A balloon tied to the stage: cut it loose and the wind carries it through the pins.", [
-        Swipe(40, (8.3, -4.5, 3.0, -4.5), [tether], 10)]
-
-
 def small_lucky(b):
     b.level["isLuckBoxLevel"] = True
     b.stage()
@@ -487,17 +356,6 @@ def small_tnt_chain(b):
         cut(b, rope, 60, 0.5)]
 
 
-def small_tnt_v(b):
-    b.stage()
-    _, (left, right) = b.hang(0.0, 5.0, (-5.5, 13.5), (5.5, 13.5))
-    tnt(b, 0.0, FLOOR)
-    b.table("TableRight", 4.4, 8.3, 0.0)
-    b.row(5.2, 0.0, 3, 1.1)
-    b.row(-3.4, FLOOR, 2, -1.0)
-    return b, "Swing right through the table's pins; as the ball comes back, drop it on the TNT for the rest.", [
-        cut(b, left, 40, 0.5), cut(b, right, 360, 0.1, half=2.0, frames=4, check=False)]
-
-
 def small_spring_choose(b):
     b.stage()
     pieces.place(b, "Spring", "Spring", -3.4, FLOOR + 0.6, angle=-24, fields={"springFroce": 105})
@@ -508,34 +366,6 @@ def small_spring_choose(b):
     tnt(b, 3.1, -2.0)
     b.row(4.4, -2.0, 3, 1.1)
     return b, "The spring lands the ball on the shelf's TNT; the blast takes the pins on both sides of it.", [
-        cut(b, rope, 60, 0.5)]
-
-
-def small_block_two(b):
-    b.stage()
-    slide = b.ramp("Slide", (-8.0, FLOOR + 4.5), (-3.0, FLOOR))
-    pieces.standing_block(b, -1.6, FLOOR)
-    ball = b.ball_over(slide, -6.6)
-    rope = b.rope((-6.6, 13.4), ball)
-    b.row(0.6, FLOOR, 3, 1.1)
-    b.table("Table", 4.2, 8.3, -1.0)
-    b.row(5.2, -1.0, 2, 1.2)
-    tnt(b, 7.6, -1.0)
-    top = b.ball(7.0, 6.0)
-    top_rope = b.rope((7.0, 13.4), top)
-    return b, "The block first, then the table: one ball breaks through the block, the other falls on the TNT.", [
-        cut(b, rope, 40, 0.5), cut(b, top_rope, 90, 0.5)]
-
-
-def small_puncher_v(b):
-    b.stage()
-    pieces.place(b, "Puncher", "Puncher", -6.0, FLOOR + 1.2)
-    b.shelf("Step", -7.2, -4.6, FLOOR + 0.4)
-    ball = b.ball(-3.6, 2.0)
-    rope = b.rope((-3.6, 13.4), ball)
-    pieces.standing_block(b, 0.4, FLOOR)
-    b.row(2.4, FLOOR, 4, 1.1)
-    return b, "The punch drives the ball into the block; the block gives way and both go on into the pins.", [
         cut(b, rope, 60, 0.5)]
 
 
@@ -550,57 +380,6 @@ def small_zone_up(b):
     b.row(2.4, -1.0, 4, 1.1)
     return b, "This zone pushes up, not sideways: the ball it throws lands on the high shelf.", [
         cut(b, rope, 60, 0.5)]
-
-
-def small_balloon_high(b):
-    b.level["windData"] = {"isWindLevel": True, "windDir": [2.5, 0, 0]}
-    b.stage()
-    node = pieces.place(b, "Balloon", "Balloon", -6.0, -2.0)
-    tether = b.tether((-6.0, FLOOR + 0.5), node)
-    b.table("Shelf", 0.5, 8.0, 2.0)
-    b.row(2.2, 2.0, 3, 1.2)
-    ball = b.ball(6.8, 6.0)
-    rope = b.rope((6.8, 13.4), ball)
-    return b, "The balloon sails through the pins on the wind; a ball dropped on the shelf's far end finishes them.", [
-        Swipe(40, (-8.3, -4.5, -3.5, -4.5), [tether], 10), cut(b, rope, 100, 0.5)]
-
-
-def small_cube_tnt(b):
-    b.stage()
-    pieces.place(b, "BlueCube", "BlueCube", 3.0, 1.0)
-    tnt(b, 0.0, FLOOR)
-    ball = b.ball(0.0, 3.0)
-    rope = b.rope((0.0, 13.4), ball)
-    b.row(2.4, FLOOR, 3, 0.9)
-    b.row(-2.0, FLOOR, 2, -1.1)
-    return b, "The TNT's blast frees the blue cube above the pins as well as pushing the near ones over.", [
-        cut(b, rope, 60, 0.5)]
-
-
-def small_block_x_two(b):
-    b.stage()
-    b.ramp("SlideLeft", (-8.3, FLOOR + 3.0), (-3.0, FLOOR))
-    b.ramp("SlideRight", (8.3, FLOOR + 3.0), (3.0, FLOOR))
-    left = b.ball(-6.8, 3.4)
-    right = b.ball(6.8, 3.4)
-    ropes = [b.rope((-6.8, 13.4), left), b.rope((6.8, 13.4), right)]
-    for x in (-1.2, 0.0, 1.2):
-        b.pin(x, FLOOR, frozen=True)
-    bodies = [Ref(p, "RigidBody") for p in b.targets.children]
-    pieces.place(b, "Block_X", "Block_X", 6.8, 0.0, fields={"allBowlings": bodies})
-    return b, "Two balls, one cross: only the right ball wakes the frozen pins, so it must fall first or with the other.", [
-        cut(b, ropes[1], 40, 0.5), cut(b, ropes[0], 90, 0.5)]
-
-
-def small_lucky_v(b):
-    b.flag("isLuckBoxLevel")
-    b.stage()
-    _, (left, right) = b.hang(0.0, 5.0, (-5.5, 13.5), (5.5, 13.5))
-    pieces.place(b, "LuckyBox", "LuckyBox", 3.4, 3.8)
-    b.table("Shelf", 4.4, 8.3, 0.0)
-    b.row(5.2, 0.0, 3, 1.1)
-    b.cup("Pit", -2.2, 2.2, 1.6)
-    return b, "The swing to the pins passes a lucky box: cut the left rope and take both.", [cut(b, left, 40, 0.5)]
 
 
 def small_mini_balls(b):
@@ -627,43 +406,6 @@ def small_cannon_half(b):
         cut(b, rope, 60, 0.5)]
 
 
-def small_circle_swing(b):
-    b.stage()
-    _, (far, near) = b.hang(-5.0, 9.0, (-7.0, 12.0), (2.0, 13.5))
-    b.hoop(near, (2.0, 4.0), (2.0, 13.0))
-    b.table("Shelf", 4.6, 8.3, 1.0)
-    b.row(5.4, 1.0, 3, 1.1)
-    b.cup("Pit", -1.6, 1.6, 1.6)
-    return b, "Swing through the ring, and let go just after it to throw the ball onto the shelf.", [
-        cut(b, far, 60, 0.5), cut(b, near, 160, 0.1, half=2.0, frames=4, check=False)]
-
-
-def small_gold_table(b):
-    b.stage()
-    b.table("Table", -2.6, 4.6, -1.0)
-    tnt(b, 1.0, -1.0)
-    b.pin(1.0, -1.0 + pieces.TNT_SIZE, template="Pieces/GoldPin")
-    b.row(-1.4, -1.0, 2, 1.1)
-    b.row(2.6, -1.0, 2, 1.1)
-    slide = b.ramp("Slide", (-8.3, 4.0), (-2.6, -1.0))
-    ball = b.ball_over(slide, -7.0)
-    rope = b.rope((-7.0, 13.4), ball)
-    return b, "The gold pin on the crate will not set it off; roll the ball into the pins and the crate's blast does the rest.", [
-        cut(b, rope, 60, 0.5)]
-
-
-def small_spring_v(b):
-    b.stage()
-    pieces.place(b, "Spring", "Spring", -0.2, FLOOR + 0.3, angle=-20, fields={"springFroce": 170})
-    _, (left, right) = b.hang(-0.2, 2.0, (-5.0, 13.0), (4.6, 13.4))
-    b.table("Shelf", 3.6, 8.3, 2.0)
-    b.row(4.6, 2.0, 3, 1.2)
-    b.table("Low", -8.3, -4.0, -1.0)
-    b.row(-7.4, -1.0, 2, 1.2)
-    return b, "The V holds the ball above a spring: swing it to the low table first, then drop it on the spring.", [
-        cut(b, right, 40, 0.5), cut(b, left, 282, 0.1, half=2.0, frames=4, check=False)]
-
-
 def small_cannon_block(b):
     b.stage()
     b.cannon((-7.4, FLOOR + 1.2), (-6.0, FLOOR + 1.5))
@@ -677,48 +419,6 @@ def small_cannon_block(b):
         cut(b, rope, 60, 0.5)]
 
 
-def small_zone_v(b):
-    b.stage()
-    _, (left, right) = b.hang(0.0, 6.0, (-5.0, 13.5), (5.0, 13.5))
-    pieces.place(b, "QAddForceMenu", "QAddForceMenu", 0.0, FLOOR + 1.6, fields={"dir": [120, 0, 0]})
-    b.row(3.0, FLOOR, 4, 1.1)
-    b.table("Shelf", -8.3, -4.4, 1.0)
-    b.row(-7.6, 1.0, 2, 1.2)
-    return b, "Swing left for the shelf first; then drop the ball straight into the zone that shoots it right.", [
-        cut(b, right, 40, 0.5), cut(b, left, 300, 0.1, half=2.0, frames=4, check=False)]
-
-
-def small_block_x_swing(b):
-    b.stage()
-    _, (far, near) = b.hang(-5.0, 9.0, (-7.0, 12.0), (2.0, 13.5))
-    for x in (5.2, 6.3, 7.4):
-        b.pin(x, 1.0, frozen=True)
-    b.table("Shelf", 4.6, 8.3, 1.0)
-    bodies = [Ref(p, "RigidBody") for p in b.targets.children]
-    pieces.place(b, "Block_X", "Block_X", 2.0, 4.6, fields={"allBowlings": bodies})
-    b.cup("Pit", -1.6, 1.4, 1.6)
-    return b, "The swing passes the cross and wakes the pins; let go on the way up to land among them.", [
-        cut(b, far, 60, 0.5), cut(b, near, 150, 0.1, half=2.0, frames=4, check=False)]
-
-
-def small_mini_tnt(b):
-    b.flag("isBlastAllTNT")
-    b.stage()
-    b.table("Table", -3.4, 3.4, 1.0)
-    b.mini_balls([(-2.6, 1.7), (-1.3, 1.7)])
-    tnt(b, 2.4, 1.0)
-    b.row(0.2, 1.0, 1)
-    tnt(b, -6.4, FLOOR)
-    b.row(-7.6, FLOOR, 2, 1.0)
-    b.row(-4.6, FLOOR, 2, 1.0)
-    slide = b.ramp("Slide", (-8.3, 8.0), (-3.4, 4.0))
-    b.shelf("Lip", -3.4, -3.0, 4.0)
-    ball = b.ball_over(slide, -7.0)
-    rope = b.rope((-7.0, 13.4), ball)
-    return b, "The ball drops on the mini balls and pushes them along the table into a TNT; every TNT goes up.", [
-        cut(b, rope, 60, 0.5)]
-
-
 def car_on(b, top, bottom, x, name="Car"):
     """A car standing on its wheels on the slope from `top` to `bottom`, at x."""
     slope = b.ramp("Slope" + name[3:], top, bottom)
@@ -726,29 +426,6 @@ def car_on(b, top, bottom, x, name="Car"):
     angle = math.degrees(math.atan2(bottom[1] - top[1], bottom[0] - top[0]))
     nx, ny = -math.sin(math.radians(angle)), math.cos(math.radians(angle))
     return pieces.place(b, "Car", name, x + nx * lift, slope(x) + ny * lift, angle=angle), slope
-
-
-def small_car(b):
-    b.stage()
-    car, slope = car_on(b, (8.3, FLOOR + 3.3), (0.0, FLOOR), 6.0)
-    ball = b.ball(6.0, 1.6)
-    rope = b.rope((6.0, 13.4), ball)
-    b.row(-2.4, FLOOR, 3, -1.2)
-    return b, "A car waits on the slope: drop the ball on it and it rolls into the pins.", [cut(b, rope, 60, 0.5)]
-
-
-def small_level49(b):
-    b.flag("isLevel49")
-    b.stage()
-    car, slope = car_on(b, (-8.3, FLOOR + 3.3), (0.0, FLOOR), -6.0)
-    b.level["Level49Car"] = Ref(car, "RigidBody")
-    b.row(1.4, FLOOR, 3, 1.1)
-    b.table("Shelf", 4.6, 8.3, 3.0)
-    b.row(5.4, 3.0, 3, 1.1)
-    ball = b.ball(6.5, 8.0)
-    rope = b.rope((6.5, 13.4), ball)
-    return b, "The first rope cut lets the car go, whatever rope it is: cut the one over the shelf and both rows fall.", [
-        cut(b, rope, 60, 0.5)]
 
 
 def small_car_downhill(b):
@@ -774,67 +451,6 @@ def small_king(b):
         cut(b, rope, 60, 0.5)]
 
 
-def wood_box(b, x, top):
-    """A wood box standing on `top` with its hinged plank on its right; the plank's top."""
-    pieces.place(b, "WoodBox", "WoodBox (%d)" % (1 + sum(c.name.startswith("WoodBox") for c in b.root.children)),
-                 x, top + pieces.WOOD_BOX / 2)
-    return x + pieces.WOOD_BOX / 2 + pieces.PLANK_GAP, top + pieces.WOOD_BOX - 0.15 + 0.14
-
-
-def small_wood(b):
-    b.stage()
-    b.table("Table", -7.2, -3.0, 0.0)
-    hinge, plank = wood_box(b, -5.4, 0.0)
-    b.row(hinge + 1.4, plank, 2, 1.1)
-    b.row(-1.0, FLOOR, 2, 1.1)
-    ball = b.ball(-5.4, 6.0)
-    rope = b.rope((-5.4, 13.4), ball)
-    return b, "The pins stand on the wood box's plank: break the box and the plank swings down with them.", [
-        cut(b, rope, 60, 0.5)]
-
-
-def small_wood_all(b):
-    b.flag("isWoodAllCrashLevel")
-    b.stage()
-    b.table("TableLeft", -7.6, -4.0, -1.0)
-    hinge, plank = wood_box(b, -6.4, -1.0)
-    b.row(hinge + 1.4, plank, 2, 1.1)
-    b.table("TableRight", 1.6, 5.8, 1.0)
-    hinge, plank = wood_box(b, 2.8, 1.0)
-    b.row(hinge + 1.4, plank, 2, 1.1)
-    ball = b.ball(2.8, 7.5)
-    rope = b.rope((2.8, 13.4), ball)
-    return b, "Here one broken wood box breaks them all: one ball, two boxes, both planks swing down.", [
-        cut(b, rope, 60, 0.5)]
-
-
-def small_wood_mini(b):
-    b.flag("isWoodAllCrashLevel")
-    b.stage()
-    b.table("Ledge", 4.4, 8.3, -2.0)
-    b.mini_balls([(5.8, -2.0 + 0.67)])
-    ball = b.ball(5.8, 4.0)
-    rope = b.rope((5.8, 13.4), ball)
-    b.table("Table", -4.4, -0.2, 0.0)
-    hinge, plank = wood_box(b, -2.6, 0.0)
-    b.row(hinge + 0.9, plank, 3, 0.9)
-    return b, "Touching the mini ball breaks every wood box: the crate across the level lets its pins fall.", [
-        cut(b, rope, 60, 0.5)]
-
-
-def small_block_dy(b):
-    b.flag("isLuckBoxLevel")
-    b.stage()
-    pieces.place(b, "Block", "Block", 1.2, 1.0)
-    pieces.place(b, "BlockDy", "BlockDy", 0.2, 1.25 + 0.4 + 0.01)
-    pieces.place(b, "LuckyBox", "LuckyBox", -0.2, -2.2)
-    ball = b.ball(2.4, 5.0)
-    rope = b.rope((2.4, 13.4), ball)
-    b.row(4.2, FLOOR, 3, 1.2)
-    return b, "A catcher rides the block: the ball frees the block, the catcher falls through the lucky box and takes it.", [
-        cut(b, rope, 60, 0.5)]
-
-
 def small_heavy(b):
     b.flag("isUnUseDefaultMass")
     b.stage()
@@ -847,14 +463,6 @@ def small_heavy(b):
     b.row(-1.8, FLOOR, 8, 0.95)
     del slide
     return b, "This ball keeps its own heavy mass: one roll clears a row of eight.", [cut(b, rope, 60, 0.5)]
-
-
-def ring_fall(b, x, hook_y, ring_y, ring_hook):
-    """A ball on a rope straight over a ring on its fall; the ball."""
-    ball = b.ball(x, ring_y + 7.0)
-    rope = b.rope((x, hook_y), ball)
-    b.circle((x, ring_y), ring_hook, ball)
-    return rope
 
 
 def late_ring(b):
@@ -917,17 +525,6 @@ def small_two_tables(b):
     ball = b.ball(0.0, 3.0)
     rope = b.rope((0.0, 13.4), ball)
     return b, "A breather: the ball drops between two tables onto the TNT, and the blast clears both.", [
-        cut(b, rope, 60, 0.5)]
-
-
-def small_wood_touch(b):
-    b.flag("isWoodAllCrashLevel")
-    b.stage()
-    wood_sweep(b, -6.4, 1.4)
-    wood_sweep(b, 1.4, -1.0)
-    ball = b.ball(1.4, 3.2)
-    rope = b.rope((1.4, 13.4), ball)
-    return b, "Here one broken wood box breaks them all: the ball breaks the near one and both planks sweep their pins.", [
         cut(b, rope, 60, 0.5)]
 
 
