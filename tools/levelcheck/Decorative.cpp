@@ -1,8 +1,9 @@
 #include "tools/levelcheck/Decorative.h"
 
+#include "tools/levelcheck/IdeaMarker.h"
+
 #include <algorithm>
 #include <cmath>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -64,18 +65,7 @@ bool Used(const Candidate& c) {
 
 }  // namespace
 
-std::vector<std::string> SideGoals(const std::string& idea) {
-  std::vector<std::string> out;
-  const size_t at = idea.find("[side:");
-  if (at == std::string::npos) return out;
-  const size_t end = idea.find(']', at);
-  std::string list = idea.substr(at + 6, end == std::string::npos ? std::string::npos : end - at - 6);
-  std::replace(list.begin(), list.end(), ',', ' ');
-  std::istringstream in(list);
-  std::string kind;
-  while (in >> kind) out.push_back(kind);
-  return out;
-}
+std::vector<std::string> SideGoals(const std::string& idea) { return IdeaMarker(idea, "side"); }
 
 std::vector<std::string> DecorativePieces(const LevelId& level, const Plan& plan,
                                           const std::vector<std::string>& sideGoals) {

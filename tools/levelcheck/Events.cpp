@@ -1,8 +1,9 @@
 #include "tools/levelcheck/Events.h"
 
+#include "tools/levelcheck/IdeaMarker.h"
+
 #include <algorithm>
 #include <cctype>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -138,14 +139,7 @@ std::vector<Happening> IdleHappenings(const LevelId& level, int64_t frames) {
 
 std::set<std::string> IdleAllowance(const std::string& idea) {
   std::set<std::string> out;
-  const size_t at = idea.find("[idle:");
-  if (at == std::string::npos) return out;
-  const size_t end = idea.find(']', at);
-  std::string list = idea.substr(at + 6, end == std::string::npos ? std::string::npos : end - at - 6);
-  std::replace(list.begin(), list.end(), ',', ' ');
-  std::istringstream in(list);
-  std::string kind;
-  while (in >> kind) {
+  for (std::string kind : IdeaMarker(idea, "idle")) {
     std::transform(kind.begin(), kind.end(), kind.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     out.insert(kind);
   }
